@@ -1,0 +1,12 @@
+#pragma once
+// Qt keys as the virtual-key codes the console's key handlers read
+// (37 left arrow, 39 right arrow, 112 F1 ...).
+
+namespace mombaro {
+
+// A key without a code of its own gives kVkOther: its release still counts.
+inline constexpr int kVkOther = 0xFF;
+
+int virtualKeyFromQt(int qtKey);
+
+} // namespace mombaro

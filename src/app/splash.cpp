@@ -1,0 +1,212 @@
+#include "app/splash.h"
+
+#include "app/shell_open.h"
+#include "app/unit1.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#ifndef MOMBARO_CONTACT_ADDRESS
+#define MOMBARO_CONTACT_ADDRESS "mailto:mombaro-simulator@example.org"
+#endif
+#ifndef MOMBARO_WEB_ADDRESS
+#define MOMBARO_WEB_ADDRESS "https://mombaro-simulator.example.org/"
+#endif
+
+namespace mombaro {
+namespace {
+
+// Arial's metrics, from the metric-compatible Liberation Sans.
+QFont arial(int pixels, bool bold = false, bool underline = false)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, QRect box, const QFont& font,
+              const QColor& colour)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(box);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+// A label whose whole box is the link, not only its text.
+class LinkLabel final : public QLabel {
+public:
+    LinkLabel(QWidget* parent, std::function<void()> onClick) : QLabel(parent), onClick_(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+QLabel* link(QWidget* parent, const char* name, const QString& text, QRect box,
+             std::function<void()> onClick)
+{
+    auto* l = new LinkLabel(parent, std::move(onClick));
+    l->setObjectName(QLatin1String(name));
+    l->setText(text);
+    l->setGeometry(box);
+    l->setFont(arial(12, false, true));
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, QColor(0, 255, 255)); // aqua
+    l->setPalette(p);
+    return l;
+}
+
+} // namespace
+
+int playLeft(int screenWidth, int formWidth) { return (screenWidth - formWidth) / 2; }
+
+QPoint centredOn(const QSize& screen, const QSize& outer)
+{
+    return {std::max(0, (screen.width() - outer.width()) / 2),
+            std::max(0, (screen.height() - outer.height()) / 2)};
+}
+
+TSplashForm::TSplashForm(TForm1& form, QWidget* aboutForm)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form),
+      about_(aboutForm)
+{
+    setObjectName(QStringLiteral("SplashForm"));
+    setWindowTitle(QStringLiteral("About Mombaro..."));
+    setFixedSize(248, 308);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+    QFont sans(QStringLiteral("Liberation Sans"));
+    sans.setPixelSize(11);
+    setFont(sans);
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Im_Piccina"));
+    picture->setGeometry(24, 56, 198, 130);
+    picture->setPixmap(QPixmap(QStringLiteral(":/assets/Im_Piccina.png")));
+    label(this, "La_Title", QStringLiteral("Mombaro Simulator"), {27, 16, 195, 15}, arial(12, true), Qt::white);
+    label(this, "La_Version", QStringLiteral("Version 1.03"), {76, 32, 97, 15}, arial(12, true), Qt::white);
+    link(this, "La_Email", QStringLiteral(MOMBARO_CONTACT_ADDRESS), {4, 248, 241, 15}, [this] { La_EmailClick(); });
+    link(this, "LA_Http", QStringLiteral(MOMBARO_WEB_ADDRESS), {27, 224, 195, 15}, [this] { LA_HttpClick(); });
+
+    auto* play = new QPushButton(QStringLiteral("- PLAY -"), this);
+    play->setObjectName(QStringLiteral("Puls_Play"));
+    play->setGeometry(92, 272, 65, 25);
+    QFont bold = sans;
+    bold.setBold(true);
+    play->setFont(bold);
+    play->setCursor(Qt::PointingHandCursor);
+    play->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    QPalette face = play->palette();
+    face.setColor(QPalette::Button, face.color(QPalette::Light));
+    face.setColor(QPalette::ButtonText, Qt::black);
+    play->setPalette(face);
+    connect(play, &QPushButton::clicked, this, [this] { Puls_PlayClick(); });
+
+    buildMenu();
+    form_.setSplash(this);
+}
+
+void TSplashForm::buildMenu()
+{
+    PM_Menu_ = new QMenu(this);
+    PM_Menu_->setObjectName(QStringLiteral("PM_Menu"));
+    auto item = [this](const char* name, const QString& caption, Qt::Key key, void (TSplashForm::*onClick)()) {
+        QAction* action = PM_Menu_->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(QKeySequence(key));
+        // Active only while the console window has the focus.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, onClick);
+        return action;
+    };
+    QAction* about = item("PM_1About", QStringLiteral("About..."), Qt::Key_F1, &TSplashForm::PM_1AboutClick);
+    PM_Menu_->setDefaultAction(about); // drawn in bold
+    PM_Menu_->addSeparator()->setObjectName(QStringLiteral("PM_2N1"));
+    item("PM_3Readme", QStringLiteral("View 'Readme.txt'"), Qt::Key_F2, &TSplashForm::PM_3ReadmeClick);
+    item("PM_4Whatsnew", QStringLiteral("View 'Whatsnew.txt'"), Qt::Key_F3, &TSplashForm::PM_4WhatsnewClick);
+    PM_Menu_->addSeparator()->setObjectName(QStringLiteral("PM_5N2"));
+    item("PM_6Manual", QStringLiteral("Open 'Manual.exe'"), Qt::Key_F4, &TSplashForm::PM_6ManualClick);
+    PM_Menu_->addSeparator()->setObjectName(QStringLiteral("PM_7N3"));
+    item("PM_8Exit", QStringLiteral("E&xit"), Qt::Key_Escape, &TSplashForm::PM_8ExitClick);
+    // The shortcut keys act in the console window, which takes them before its
+    // own key handlers; the splash window and the About box ignore them.
+    form_.addActions(PM_Menu_->actions());
+    form_.setContextMenu(PM_Menu_);
+}
+
+void TSplashForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize frame = frameGeometry().size();
+    move(centredOn(screen->geometry().size(), frame.isValid() ? frame : size()));
+}
+
+void TSplashForm::Puls_PlayClick()
+{
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    form_.console().setWindowLeft(playLeft(screenWidth, form_.width()));
+    close(); // hides it: only the console window ends the program
+    form_.raise();
+    form_.activateWindow();
+}
+
+void TSplashForm::La_EmailClick() { shellOpenAddress(QStringLiteral(MOMBARO_CONTACT_ADDRESS)); }
+
+void TSplashForm::LA_HttpClick() { shellOpenAddress(QStringLiteral(MOMBARO_WEB_ADDRESS)); }
+
+void TSplashForm::PM_1AboutClick()
+{
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void TSplashForm::PM_3ReadmeClick() { shellOpenFile(QStringLiteral(".\\readme.txt")); }
+
+void TSplashForm::PM_4WhatsnewClick() { shellOpenFile(QStringLiteral(".\\whatsnew.txt")); }
+
+void TSplashForm::PM_6ManualClick() { shellOpenFile(QStringLiteral(".\\Manual.EXE")); }
+
+void TSplashForm::PM_8ExitClick()
+{
+    // Posted: the event loop ends when it reaches the request.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+} // namespace mombaro

@@ -1,0 +1,217 @@
+#include "app/unit1.h"
+
+#include "app/key_codes.h"
+#include "app/screen_painter.h"
+
+#include <QCursor>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QToolTip>
+
+namespace mombaro {
+namespace {
+
+std::optional<MouseButton> buttonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
+Qt::CursorShape shapeOf(Cursor cursor)
+{
+    switch (cursor) {
+    case Cursor::Hand: return Qt::PointingHandCursor;
+    case Cursor::Help: return Qt::WhatsThisCursor;
+    case Cursor::Normal: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), console_(services, this),
+      pictures_(std::move(pictures))
+{
+    setWindowTitle(QStringLiteral("Mombaro Simulator"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/assets/icon16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/assets/icon32.png"), QSize(32, 32));
+    setWindowIcon(icon);
+    setFixedSize(kWindowWidth, kWindowHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The console opens its menu itself, on the right button's release.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    move(console_.windowLeft(), console_.windowTop());
+    time_ = std::make_unique<QtTimeHost>(console_, [this] { repaintChanges(); }, this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::create()
+{
+    feed([this] { console_.create(); });
+}
+
+template <typename Input>
+void TForm1::feed(Input input)
+{
+    time_->catchUp();
+    input();
+    time_->settle();
+}
+
+void TForm1::repaintChanges()
+{
+    for (const Rect& r : console_.screen().takeDirty())
+        update(QRect(r.left, r.top, r.width, r.height));
+}
+
+QImage TForm1::renderImage() const
+{
+    QImage image(kWindowWidth, kWindowHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    paintScreen(painter, image.rect(), console_.screen(), pictures_);
+    return image;
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    paintScreen(painter, event->rect(), console_.screen(), pictures_);
+}
+
+bool TForm1::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        feed([this] { console_.activate(); });
+        break;
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto id = console_.mouse().elementAt(help->pos().x(), help->pos().y());
+        if (id && !element(*id).hint.empty()) {
+            const Rect& r = element(*id).place;
+            const std::string_view hint = element(*id).hint;
+            QToolTip::showText(help->globalPos(), QString::fromUtf8(hint.data(), int(hint.size())),
+                               this, QRect(r.left, r.top, r.width, r.height));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+QPoint TForm1::clientPoint(const QMouseEvent* event) const
+{
+    // Measured from where the window is now, so a drag that has just moved
+    // the window reads the pointer against the new place.
+    return event->globalPosition().toPoint() - pos();
+}
+
+void TForm1::updateCursor(const QPoint& client)
+{
+    const auto id = console_.mouse().captured() ? console_.mouse().captured()
+                                                : console_.mouse().elementAt(client.x(), client.y());
+    setCursor(shapeOf(id ? element(*id).cursor : Cursor::Normal));
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event)
+{
+    const auto button = buttonOf(event->button());
+    if (!button)
+        return;
+    const QPoint p = clientPoint(event);
+    feed([&] { console_.mouseDown(p.x(), p.y(), *button); });
+    updateCursor(p);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = clientPoint(event);
+    feed([&] { console_.mouseMove(p.x(), p.y()); });
+    updateCursor(clientPoint(event));
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto button = buttonOf(event->button());
+    if (!button)
+        return;
+    const QPoint p = clientPoint(event);
+    feed([&] { console_.mouseUp(p.x(), p.y(), *button); });
+    updateCursor(p);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    const int vk = virtualKeyFromQt(event->key());
+    feed([&] { console_.keyDown(vk); });
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event)
+{
+    // X11 sends a held key's repeats as release and press pairs: the key-up
+    // comes once, when the key really goes up.
+    if (event->isAutoRepeat())
+        return;
+    const int vk = virtualKeyFromQt(event->key());
+    feed([&] { console_.keyUp(vk); });
+}
+
+void TForm1::error(const std::string& text) { showError(QString::fromStdString(text)); }
+
+void TForm1::showError(const QString& text)
+{
+    // Opened from the event loop, not from inside the running handler: a
+    // modal box there would hold up the timers until OK.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Mombaro Simulator"), text,
+                            QMessageBox::Ok, this);
+            box.exec();
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::windowMoved(int left, int top) { move(left, top); }
+
+void TForm1::contextMenuRequested()
+{
+    if (menu_)
+        menu_->popup(QCursor::pos());
+}
+
+void TForm1::splashRequested()
+{
+    if (!splash_)
+        return;
+    splash_->show();
+    splash_->raise();
+    splash_->activateWindow();
+}
+
+} // namespace mombaro

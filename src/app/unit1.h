@@ -1,0 +1,69 @@
+#pragma once
+// TForm1: the console window. A frameless 383 × 580 picture of the handheld
+// that paints the console's visible elements, hands mouse and keys to the
+// console core, moves where the core says, and shows the core's errors. It
+// holds no game logic.
+
+#include "app/picture_book.h"
+#include "app/qt_time_host.h"
+#include "game/console.h"
+
+#include <QWidget>
+#include <memory>
+
+class QMenu;
+
+namespace mombaro {
+
+class TForm1 final : public QWidget, private ConsoleObserver {
+public:
+    TForm1(Console::Services services, PictureBook pictures, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Console& console() { return console_; }
+
+    // Runs the creation handler: tables, console state, best scores, sounds.
+    void create();
+
+    // The context menu (it belongs to the splash window) and the window the
+    // first activation brings to the front.
+    void setContextMenu(QMenu* menu) { menu_ = menu; }
+    void setSplash(QWidget* splash) { splash_ = splash; }
+
+    // Shows a message box after the running handler has returned, so the
+    // timers keep running while it is open.
+    void showError(const QString& text);
+
+    // The whole window as it would be painted now.
+    QImage renderImage() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // ConsoleObserver
+    void error(const std::string& text) override;
+    void windowMoved(int left, int top) override;
+    void contextMenuRequested() override;
+    void splashRequested() override;
+
+    // Runs one input event through the console at the current time.
+    template <typename Input> void feed(Input input);
+    QPoint clientPoint(const QMouseEvent* event) const;
+    void updateCursor(const QPoint& client);
+    void repaintChanges();
+
+    Console console_;
+    PictureBook pictures_;
+    std::unique_ptr<QtTimeHost> time_;
+    QMenu* menu_ = nullptr;
+    QWidget* splash_ = nullptr;
+};
+
+} // namespace mombaro

@@ -1,0 +1,59 @@
+// The Time button and the time of day on the screen. Holding Time shows the
+// alarm time, always 12:00 PM; releasing it shows the local time, refreshed
+// every second.
+#include "game/console.h"
+
+#include "display/digit_display.h"
+#include "display/screen_patterns.h"
+
+namespace mombaro {
+
+void Console::Puls_TimeMouseDown(MouseButton button)
+{
+    if (button == MouseButton::Left)
+        hide("Puls_Time");
+    if (state_.In_Gioco || !state_.Aperto)
+        return;
+    timer(TimerId::Lampeggio).setEnabled(false);
+    timer(TimerId::Clock).setEnabled(false);
+    if (state_.Modo != 0) {
+        Pulisci_Schermo(screen_, tables_);
+        Prepara_Schermo(screen_);
+    }
+    show("Im_TimePM");
+    hide("Im_TimeAM");
+    screen_.setDigit(1, 1);
+    screen_.setDigit(2, 2);
+    show("Im_TimePP");
+    screen_.setDigit(3, 0);
+    screen_.setDigit(4, 0);
+}
+
+void Console::Puls_TimeMouseUp(MouseButton button)
+{
+    if (button == MouseButton::Left)
+        show("Puls_Time");
+    if (state_.In_Gioco || !state_.Aperto)
+        return;
+    state_.Modo = 0;
+    timer(TimerId::Clock).setInterval(1);
+    timer(TimerId::Clock).setEnabled(true);
+}
+
+void Console::Timer_ClockTimer()
+{
+    timer(TimerId::Clock).setInterval(1000);
+    const TimeOfDay local = services_.clock.localNow();
+    const ClockFace face = clockFace(local.hour, local.minute);
+    if (face.pm) {
+        show("Im_TimePM");
+        hide("Im_TimeAM");
+    } else {
+        show("Im_TimeAM");
+        hide("Im_TimePM");
+    }
+    for (int place = 1; place <= kDigitPlaces; ++place)
+        screen_.setDigit(place, face.places[static_cast<std::size_t>(place - 1)]);
+}
+
+} // namespace mombaro

@@ -1,0 +1,69 @@
+#include "display/mouse_router.h"
+
+namespace mombaro {
+namespace {
+
+void setHeld(MouseButtons& held, MouseButton button, bool down)
+{
+    switch (button) {
+    case MouseButton::Left: held.left = down; break;
+    case MouseButton::Right: held.right = down; break;
+    case MouseButton::Middle: held.middle = down; break;
+    }
+}
+
+} // namespace
+
+std::optional<ElementId> MouseRouter::elementAt(int x, int y) const
+{
+    for (ElementId id = kElementCount - 1; id >= 0; --id) {
+        if (screen_.visible(id) && element(id).place.contains(x, y))
+            return id;
+    }
+    return std::nullopt;
+}
+
+std::optional<ElementId> MouseRouter::receiver(int x, int y) const
+{
+    return captured_ ? captured_ : elementAt(x, y);
+}
+
+void MouseRouter::press(int x, int y, MouseButton button, MouseTarget& target)
+{
+    const auto id = receiver(x, y);
+    setHeld(held_, button, true);
+    if (!id)
+        return;
+    if (button == MouseButton::Left)
+        captured_ = id;
+    const Rect& place = element(*id).place;
+    target.mouseDown(*id, button, held_, x - place.left, y - place.top);
+}
+
+void MouseRouter::move(int x, int y, MouseTarget& target)
+{
+    if (const auto id = receiver(x, y)) {
+        const Rect& place = element(*id).place;
+        target.mouseMove(*id, held_, x - place.left, y - place.top);
+    }
+}
+
+void MouseRouter::release(int x, int y, MouseButton button, MouseTarget& target)
+{
+    const auto id = receiver(x, y);
+    const bool pressedHere = button == MouseButton::Left && captured_.has_value();
+    setHeld(held_, button, false);
+    if (button == MouseButton::Left)
+        captured_.reset();
+    if (id) {
+        const Rect& place = element(*id).place;
+        // The click belongs to a left press and release on the same element.
+        if (pressedHere && place.contains(x, y))
+            target.click(*id);
+        target.mouseUp(*id, button, held_, x - place.left, y - place.top);
+    }
+    if (button == MouseButton::Right)
+        target.contextMenu();
+}
+
+} // namespace mombaro

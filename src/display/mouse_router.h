@@ -1,0 +1,58 @@
+#pragma once
+// Who receives the mouse: the topmost visible element under the pointer, in
+// its own coordinates. A left press captures the mouse for the pressed
+// element until the left release, even if the element is hidden meanwhile or
+// the pointer leaves it; the other buttons do not capture. A click is a left
+// press and release on the same element (its click comes before its release).
+// A right release anywhere on the window opens the context menu after the
+// release of the element under the pointer.
+
+#include "display/screen.h"
+
+#include <optional>
+
+namespace mombaro {
+
+enum class MouseButton { Left, Right, Middle };
+
+// The mouse buttons held down, as a handler's Shift argument sees them.
+struct MouseButtons {
+    bool left = false;
+    bool right = false;
+    bool middle = false;
+};
+
+class MouseTarget {
+public:
+    virtual ~MouseTarget() = default;
+    virtual void mouseDown(ElementId id, MouseButton button, MouseButtons held, int x, int y) = 0;
+    virtual void mouseMove(ElementId id, MouseButtons held, int x, int y) = 0;
+    virtual void mouseUp(ElementId id, MouseButton button, MouseButtons held, int x, int y) = 0;
+    virtual void click(ElementId id) = 0;
+    virtual void contextMenu() = 0;
+};
+
+class MouseRouter {
+public:
+    explicit MouseRouter(const Screen& screen) : screen_(screen) {}
+
+    // The topmost visible element at window point (x, y), if any.
+    std::optional<ElementId> elementAt(int x, int y) const;
+
+    // Window (client) coordinates.
+    void press(int x, int y, MouseButton button, MouseTarget& target);
+    void move(int x, int y, MouseTarget& target);
+    void release(int x, int y, MouseButton button, MouseTarget& target);
+
+    std::optional<ElementId> captured() const { return captured_; }
+    MouseButtons held() const { return held_; }
+
+private:
+    std::optional<ElementId> receiver(int x, int y) const;
+
+    const Screen& screen_;
+    std::optional<ElementId> captured_;
+    MouseButtons held_;
+};
+
+} // namespace mombaro

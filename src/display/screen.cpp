@@ -1,0 +1,67 @@
+#include "display/screen.h"
+
+#include <stdexcept>
+
+namespace mombaro {
+
+ElementId digitPlaceElement(int place)
+{
+    static const std::array<ElementId, kDigitPlaces> places = {
+        elementId("Im_NumPos1"), elementId("Im_NumPos2"), elementId("Im_NumPos3"),
+        elementId("Im_NumPos4")};
+    return places.at(static_cast<std::size_t>(place - 1));
+}
+
+ElementId digitPictureElement(int digit)
+{
+    return elementId("Im_Num0") + digit; // the ten digits follow each other in painting order
+}
+
+int digitPlaceNumber(ElementId id)
+{
+    for (int place = 1; place <= kDigitPlaces; ++place) {
+        if (digitPlaceElement(place) == id)
+            return place;
+    }
+    return 0;
+}
+
+Screen::Screen()
+{
+    for (const Element& e : catalogue())
+        visible_[static_cast<std::size_t>(e.order - 1)] = e.startsVisible;
+    digits_.fill(kNoDigit);
+}
+
+void Screen::setVisible(ElementId id, bool visible)
+{
+    bool& flag = visible_.at(static_cast<std::size_t>(id));
+    if (flag == visible)
+        return;
+    flag = visible;
+    dirty_.push_back(element(id).place);
+    if (observer_)
+        observer_->visibilityChanged(id, visible);
+}
+
+void Screen::setDigit(int place, int digit)
+{
+    if (digit < kNoDigit || digit > 9)
+        throw std::out_of_range("digit picture outside 0..9");
+    int& shown = digits_.at(static_cast<std::size_t>(place - 1));
+    if (shown == digit)
+        return;
+    shown = digit;
+    dirty_.push_back(element(digitPlaceElement(place)).place);
+    if (observer_)
+        observer_->digitChanged(place, digit);
+}
+
+std::vector<Rect> Screen::takeDirty()
+{
+    std::vector<Rect> taken;
+    taken.swap(dirty_);
+    return taken;
+}
+
+} // namespace mombaro

@@ -1,0 +1,59 @@
+#pragma once
+// The state of the console window's pictures: a visible flag per element and
+// the digit shown in each of the four digit places. Every real change marks
+// the element's rectangle for repainting and is reported to the observer.
+
+#include "display/catalogue.h"
+
+#include <array>
+#include <vector>
+
+namespace mombaro {
+
+inline constexpr int kDigitPlaces = 4;
+inline constexpr int kNoDigit = -1;
+
+class ScreenObserver {
+public:
+    virtual ~ScreenObserver() = default;
+    virtual void visibilityChanged(ElementId id, bool visible) = 0;
+    // place is 1..4; digit is 0..9 or kNoDigit when the place was emptied.
+    virtual void digitChanged(int place, int digit) = 0;
+};
+
+class Screen {
+public:
+    Screen(); // every element as the catalogue starts it, digit places empty
+
+    bool visible(ElementId id) const { return visible_.at(static_cast<std::size_t>(id)); }
+    void setVisible(ElementId id, bool visible);
+    void show(ElementId id) { setVisible(id, true); }
+    void hide(ElementId id) { setVisible(id, false); }
+
+    // Digit places are numbered 1..4 from the left.
+    int digit(int place) const { return digits_.at(static_cast<std::size_t>(place - 1)); }
+    void setDigit(int place, int digit);
+    void clearDigit(int place) { setDigit(place, kNoDigit); }
+
+    // The rectangles changed since the last call, for the next repaint.
+    std::vector<Rect> takeDirty();
+
+    void setObserver(ScreenObserver* observer) { observer_ = observer; }
+
+private:
+    std::array<bool, kElementCount> visible_{};
+    std::array<int, kDigitPlaces> digits_{};
+    std::vector<Rect> dirty_;
+    ScreenObserver* observer_ = nullptr;
+};
+
+// The element of digit place 1..4.
+ElementId digitPlaceElement(int place);
+
+// The picture Im_Num0..Im_Num9 of a digit.
+ElementId digitPictureElement(int digit);
+
+// The number 1..4 of the digit place that is this element, or 0.
+int digitPlaceNumber(ElementId id);
+
+} // namespace mombaro

@@ -1,0 +1,168 @@
+#pragma once
+// The console: the main window's logic without any window. It owns the
+// screen, the fourteen timers on one scheduler, the seven sound channels and
+// the game state, and reaches the outside only through SoundBackend,
+// ScoreStore and WallClock. Every mouse, key and timer event enters through
+// dispatch(), which runs its handler to the end and turns an error into the
+// text of a message box.
+//
+// Handlers and helpers keep the names the console's designers gave them; their
+// definitions are split by subsystem: console_shell.cpp (start-up, dragging,
+// cover), game_state.cpp (stop operations, random draws, pineapples),
+// console_score.cpp (number display, chance time), clock/clock_mode.cpp.
+
+#include "display/mouse_router.h"
+#include "display/screen.h"
+#include "display/tables.h"
+#include "game/game_state.h"
+#include "game/score_store.h"
+#include "platform/scheduler.h"
+#include "platform/wall_clock.h"
+#include "sound/sound_channels.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mombaro {
+
+// The fourteen timers, in the order that breaks ties between timers due at
+// the same moment.
+enum class TimerId : int {
+    MusicaIniziale, Clock, Gambe, Gioco, Braccio1, Braccio2, Braccio3, Braccio4,
+    MusicaMiss, MusicaMiss2, RiprendiGioco, Over, AnanCade, Lampeggio,
+};
+inline constexpr int kTimerCount = 14;
+
+// Virtual-key codes the console reads.
+inline constexpr int kVkLeft = 37;
+inline constexpr int kVkRight = 39;
+
+// What the console tells its host: every observable change, in order.
+class ConsoleObserver {
+public:
+    virtual ~ConsoleObserver() = default;
+    virtual void visibilityChanged(ElementId, bool) {}
+    virtual void digitChanged(int /*place*/, int /*digit*/) {}
+    virtual void timerChanged(const IntervalTimer&, TimerChange) {}
+    virtual void timerTick(const IntervalTimer&) {}
+    virtual void soundCalled(Channel, SoundCall, std::string_view /*fileName*/) {}
+    virtual void storeWritten(std::string_view /*name*/, std::string_view /*text*/) {}
+    // The text of a message box (full stop already added).
+    virtual void error(const std::string& /*text*/) {}
+    virtual void windowMoved(int /*left*/, int /*top*/) {}
+    virtual void contextMenuRequested() {}
+    // The first activation asks for the splash window in front.
+    virtual void splashRequested() {}
+};
+
+class Console final : private MouseTarget, private ScreenObserver {
+public:
+    struct Services {
+        SoundBackend& sound;
+        ScoreStore& store; // the opened best-score store
+        WallClock& clock;
+    };
+
+    explicit Console(Services services, ConsoleObserver* observer = nullptr);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Start-up: creation, then every activation of the main window.
+    void create();
+    void activate();
+
+    // Input from the window: client coordinates and virtual-key codes.
+    void mouseDown(int x, int y, MouseButton button);
+    void mouseMove(int x, int y);
+    void mouseUp(int x, int y, MouseButton button);
+    void keyDown(int virtualKey);
+    void keyUp(int virtualKey);
+
+    // Time. The host advances to its monotonic clock; the trace runner and
+    // the tests run every period in virtual time.
+    Millis now() const { return scheduler_.now(); }
+    std::optional<Millis> nextDue() const { return scheduler_.nextDue(); }
+    void advanceTo(Millis t) { scheduler_.advanceTo(t); }
+    void runUntil(Millis t) { scheduler_.runUntil(t); }
+
+    // The main window's place on the screen (Form1.Left, Form1.Top).
+    int windowLeft() const { return windowLeft_; }
+    int windowTop() const { return windowTop_; }
+    void setWindowLeft(int left);
+    void setWindowTop(int top);
+
+    const Screen& screen() const { return screen_; }
+    Screen& screen() { return screen_; }
+    const GameState& state() const { return state_; }
+    GameState& state() { return state_; }
+    const SegmentTables& tables() const { return tables_; }
+    IntervalTimer& timer(TimerId id) { return *timers_[static_cast<std::size_t>(id)]; }
+    const IntervalTimer& timer(TimerId id) const { return *timers_[static_cast<std::size_t>(id)]; }
+    SoundChannels& sound() { return sound_; }
+    const MouseRouter& mouse() const { return mouse_; }
+
+    // The single door for events: runs the handler to its end; an error ends
+    // it where it was raised and becomes a message box text.
+    void dispatch(const std::function<void()>& handler);
+
+    // --- Start-up and shell -------------------------------------------------
+    void FormCreate();
+    void FormActivate();
+    void Im_BaseMouseDown(MouseButton button, MouseButtons shift, int x, int y);
+    void Im_BaseMouseMove(MouseButtons shift, int x, int y);
+    void Puls_OpenClick();
+
+    // --- Shared game helpers --------------------------------------------------
+    void Blocca_Timers_Musiche();
+    void Blocca_Tutto();
+    void Mostra_Anan();
+    void Rimescola();
+    std::int32_t Estrai(std::int32_t n);
+
+    // --- Number display -------------------------------------------------------
+    void Trasforma_Score(std::int32_t& value);
+    void Inizia_Chance();
+
+    // --- Clock ----------------------------------------------------------------
+    void Puls_TimeMouseDown(MouseButton button);
+    void Puls_TimeMouseUp(MouseButton button);
+    void Timer_ClockTimer();
+
+    // --- Key handlers (the juggler's moves arrive with the juggler) -------------
+    void FormKeyDown(int key);
+    void FormKeyUp(int key);
+
+private:
+    // MouseTarget: routes each event to the handler of the element's role.
+    void mouseDown(ElementId id, MouseButton button, MouseButtons held, int x, int y) override;
+    void mouseMove(ElementId id, MouseButtons held, int x, int y) override;
+    void mouseUp(ElementId id, MouseButton button, MouseButtons held, int x, int y) override;
+    void click(ElementId id) override;
+    void contextMenu() override;
+    // ScreenObserver
+    void visibilityChanged(ElementId id, bool visible) override;
+    void digitChanged(int place, int digit) override;
+
+    void createTimers();
+    void report(const std::string& errorText);
+    void show(std::string_view name) { screen_.show(elementId(name)); }
+    void hide(std::string_view name) { screen_.hide(elementId(name)); }
+    IntervalTimer& Tab_TimerBraccio(int position) { return timer(static_cast<TimerId>(static_cast<int>(TimerId::Braccio1) + position - 1)); }
+
+    Services services_;
+    ConsoleObserver* observer_;
+    Scheduler scheduler_;
+    std::array<IntervalTimer*, kTimerCount> timers_{};
+    Screen screen_;
+    SegmentTables tables_{};
+    MouseRouter mouse_;
+    SoundChannels sound_;
+    GameState state_;
+    int windowLeft_ = -400;
+    int windowTop_ = 0;
+};
+
+} // namespace mombaro

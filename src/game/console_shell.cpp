@@ -1,0 +1,87 @@
+// Start-up, dragging the window and opening the cover.
+#include "game/console.h"
+
+#include "display/screen_patterns.h"
+#include "platform/error.h"
+
+#include <utility>
+
+namespace mombaro {
+namespace {
+
+constexpr std::pair<Channel, const char*> kStartupSounds[] = {
+    {Channel::Music1, ".\\SOUND\\START.WAV"}, {Channel::Music2, ".\\SOUND\\MISS.WAV"},
+    {Channel::Beep, ".\\SOUND\\BEEP.WAV"},    {Channel::Boop, ".\\SOUND\\BOOP.WAV"},
+    {Channel::Biip, ".\\SOUND\\BIIP.WAV"},    {Channel::Bleep, ".\\SOUND\\BLEEP.WAV"},
+    {Channel::Step, ".\\SOUND\\STEP.WAV"},
+};
+
+} // namespace
+
+void Console::FormCreate()
+{
+    tables_ = SegmentTables::fill();
+
+    state_.Aperto = false;
+    state_.In_Gioco = false;
+    state_.Comandi_Attivi = false;
+    state_.Tasto_Bloccato = true;
+    state_.Modo = 3;
+
+    // A best score that cannot be read is reported and counts as 0; it does
+    // not keep the other score or the sounds from being set up.
+    auto readScore = [this](const char* name, std::int32_t& score) {
+        try {
+            score = services_.store.readInteger("", name, score);
+        } catch (const ConsoleError& e) {
+            report(e.what());
+        }
+    };
+    readScore("HiscoreA", state_.HiscoreA);
+    readScore("HiscoreB", state_.HiscoreB);
+
+    // Each channel opens on its own: one that fails is reported and stays silent.
+    for (const auto& [channel, file] : kStartupSounds)
+        sound_.load(channel, file);
+}
+
+void Console::FormActivate()
+{
+    if (!state_.Prima_Attivazione)
+        return;
+    state_.Prima_Attivazione = false;
+    if (observer_)
+        observer_->splashRequested();
+}
+
+void Console::Im_BaseMouseDown(MouseButton, MouseButtons, int x, int y)
+{
+    state_.Drag_X = x;
+    state_.Drag_Y = y;
+}
+
+void Console::Im_BaseMouseMove(MouseButtons shift, int x, int y)
+{
+    if (!shift.left)
+        return;
+    setWindowTop(windowTop_ + y - state_.Drag_Y);
+    setWindowLeft(windowLeft_ + x - state_.Drag_X);
+}
+
+void Console::Puls_OpenClick()
+{
+    if (state_.Aperto)
+        return;
+    state_.Aperto = true;
+    hide("Im_BaseTop");
+    hide("Puls_Open");
+    Riempi_Schermo(screen_, tables_);
+}
+
+// The juggler's moves arrive with the juggler; until then the keys reach
+// these handlers and change nothing.
+void Console::FormKeyDown(int) {}
+
+void Console::FormKeyUp(int) {}
+
+} // namespace mombaro

@@ -1,0 +1,24 @@
+#include "game/score_text.h"
+
+#include <charconv>
+
+namespace mombaro {
+
+std::optional<std::int32_t> parseStoredInteger(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+')
+        return std::nullopt;
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::string storedIntegerText(std::int32_t value) { return std::to_string(value); }
+
+} // namespace mombaro
