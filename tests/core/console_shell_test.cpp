@@ -1,1 +1,182 @@
+// Start-up, activation, dragging, the cover, and one door for errors.
+#include "fakes.h"
+
+#include "display/screen_patterns.h"
+
 #include <gtest/gtest.h>
+
+namespace mombaro {
+namespace {
+
+using testing::ConsoleFixture;
+
+class ConsoleShell : public ::testing::Test, protected ConsoleFixture {};
+
+TEST_F(ConsoleShell, creationSetsTheIdleConsoleReadsBothScoresAndOpensTheSevenChannelsInOrder)
+{
+    store.values = {{"HiscoreA", 120}, {"HiscoreB", 7}};
+    console.create();
+    const GameState& s = console.state();
+    EXPECT_FALSE(s.Aperto);
+    EXPECT_FALSE(s.In_Gioco);
+    EXPECT_FALSE(s.Comandi_Attivi);
+    EXPECT_TRUE(s.Tasto_Bloccato);
+    EXPECT_EQ(s.Modo, 3);
+    EXPECT_EQ(s.HiscoreA, 120);
+    EXPECT_EQ(s.HiscoreB, 7);
+    EXPECT_EQ(sound.calls,
+              (std::vector<std::string>{
+                  "MPlayer_Music1 open .\\SOUND\\START.WAV", "MPlayer_Music2 open .\\SOUND\\MISS.WAV",
+                  "MPlayer_Beep open .\\SOUND\\BEEP.WAV", "MPlayer_Boop open .\\SOUND\\BOOP.WAV",
+                  "MPlayer_Biip open .\\SOUND\\BIIP.WAV", "MPlayer_Bleep open .\\SOUND\\BLEEP.WAV",
+                  "MPlayer_Step open .\\SOUND\\STEP.WAV"}));
+    EXPECT_TRUE(observer.errors.empty());
+    // Nothing is made visible: the cover is closed and the screen dark.
+    EXPECT_TRUE(lit("Im_BaseTop"));
+    EXPECT_FALSE(lit("Im_Gogo1"));
+    EXPECT_EQ(digits(), "----");
+}
+
+TEST_F(ConsoleShell, aBestScoreThatIsNotTextIsReportedCountsAsZeroAndStartUpGoesOn)
+{
+    store.notText = {"HiscoreA"};
+    store.values = {{"HiscoreB", 55}};
+    console.create();
+    EXPECT_EQ(observer.errors, (std::vector<std::string>{"Invalid data type for 'HiscoreA'"}));
+    EXPECT_EQ(console.state().HiscoreA, 0);
+    EXPECT_EQ(console.state().HiscoreB, 55);
+    EXPECT_EQ(sound.calls.size(), 7u);
+}
+
+TEST_F(ConsoleShell, aSoundThatCannotBeOpenedIsReportedOnceAndTheOtherChannelsStillOpen)
+{
+    sound.missing = {".\\SOUND\\BEEP.WAV"};
+    console.create();
+    EXPECT_EQ(observer.errors,
+              (std::vector<std::string>{"Cannot open sound file '.\\SOUND\\BEEP.WAV': the file does not exist."}));
+    EXPECT_EQ(sound.calls.size(), 7u);
+    EXPECT_FALSE(console.sound().isOpen(Channel::Beep));
+    EXPECT_TRUE(console.sound().isOpen(Channel::Step));
+}
+
+TEST_F(ConsoleShell, onlyTheFirstActivationBringsTheSplashWindow)
+{
+    console.create();
+    console.activate();
+    console.activate();
+    EXPECT_EQ(observer.splashes, 1);
+    EXPECT_FALSE(console.state().Prima_Attivazione);
+}
+
+TEST_F(ConsoleShell, aLeftDragMovesTheWindowVerticallyFirstThenHorizontally)
+{
+    console.create();
+    console.mouseDown(10, 20, MouseButton::Left); // on the cover
+    console.mouseMove(15, 27);
+    EXPECT_EQ(observer.moves, (std::vector<std::pair<int, int>>{{-400, 7}, {-395, 7}}));
+    EXPECT_EQ(console.state().Drag_X, 10);
+    EXPECT_EQ(console.state().Drag_Y, 20);
+    // The grabbed point stays under the pointer: the window has moved, so the
+    // same screen point is now (10, 20) again in window coordinates.
+    console.mouseMove(10, 20);
+    EXPECT_EQ(observer.moves.size(), 2u);
+}
+
+TEST_F(ConsoleShell, dragsWorkOnEverySurfaceButNeverFromAButtonOrWithTheRightButton)
+{
+    console.create();
+    struct Case {
+        int x, y;
+        MouseButton button;
+        bool moves;
+    } cases[] = {
+        {100, 120, MouseButton::Left, true},  // the screen's hot spot, over the cover
+        {280, 545, MouseButton::Left, true},  // the ALARM hole
+        {90, 415, MouseButton::Left, true},   // over the LEFT button
+        {5, 570, MouseButton::Left, true},    // the case
+        {300, 506, MouseButton::Left, false}, // the Time button
+        {160, 290, MouseButton::Left, false}, // the OPEN tab
+        {5, 570, MouseButton::Right, false},  // right press records, never moves
+    };
+    for (const Case& c : cases) {
+        observer.moves.clear();
+        console.mouseDown(c.x, c.y, c.button);
+        console.mouseMove(c.x + 3, c.y + 4);
+        console.mouseUp(c.x + 3, c.y + 4, c.button);
+        EXPECT_EQ(!observer.moves.empty(), c.moves) << c.x << "," << c.y;
+        // Undo the move so every case starts from the same place.
+        console.setWindowLeft(-400);
+        console.setWindowTop(0);
+    }
+}
+
+TEST_F(ConsoleShell, openingTheCoverLightsEverySegmentOnce)
+{
+    startAndOpen();
+    EXPECT_TRUE(console.state().Aperto);
+    EXPECT_FALSE(lit("Im_BaseTop"));
+    EXPECT_FALSE(lit("Puls_Open"));
+    EXPECT_TRUE(lit("Im_Gogo4_GdxS"));
+    EXPECT_TRUE(lit("Im_AnanD7"));
+    EXPECT_FALSE(lit("Im_TimePM"));
+    EXPECT_EQ(digits(), "1200");
+    // A second click on the tab's place reaches the screen hot spot and the
+    // case, and changes nothing.
+    console.screen().takeDirty();
+    clickAt("Puls_Open");
+    EXPECT_TRUE(console.screen().takeDirty().empty());
+}
+
+TEST_F(ConsoleShell, anErrorEndsOnlyItsHandlerAndBecomesAMessageWithAFullStop)
+{
+    console.create();
+    bool after = false;
+    console.dispatch([&] {
+        throw ConsoleError("Failed to set data for 'HiScoreA'");
+        after = true; // never reached
+    });
+    console.dispatch([] { throw ConsoleError("No MCI device open"); });
+    EXPECT_FALSE(after);
+    EXPECT_EQ(observer.errors, (std::vector<std::string>{"Failed to set data for 'HiScoreA'", "No MCI device open."}));
+}
+
+TEST_F(ConsoleShell, stopOperationsStopEveryTimerAndSoundAndLeaveTheGame)
+{
+    startAndOpen();
+    console.timer(TimerId::Clock).setEnabled(true);
+    console.timer(TimerId::Braccio3).setEnabled(true);
+    console.state().In_Gioco = true;
+    console.state().Comandi_Attivi = true;
+    console.state().Modo = 1;
+    sound.calls.clear();
+    const GameState before = console.state();
+    console.Blocca_Timers_Musiche();
+    EXPECT_EQ(console.state(), before);
+    EXPECT_FALSE(console.nextDue());
+    EXPECT_EQ(sound.calls, (std::vector<std::string>{"MPlayer_Music1 stop", "MPlayer_Music2 stop",
+                                                     "MPlayer_Step stop", "MPlayer_Beep stop",
+                                                     "MPlayer_Biip stop", "MPlayer_Bleep stop",
+                                                     "MPlayer_Boop stop"}));
+    console.Blocca_Tutto();
+    EXPECT_EQ(console.state().Modo, 3);
+    EXPECT_FALSE(console.state().In_Gioco);
+    EXPECT_FALSE(console.state().Comandi_Attivi);
+}
+
+TEST_F(ConsoleShell, mostraAnanShowsEachColumnAtItsRow)
+{
+    startAndOpen();
+    Pulisci_Schermo(console.screen(), console.tables());
+    console.state().Altezza_Anan = {0, 3, 3, 1};
+    console.Mostra_Anan();
+    for (const Element& e : catalogue()) {
+        const bool pineapple = e.name.substr(0, 7) == "Im_Anan";
+        if (pineapple) {
+            EXPECT_EQ(lit(e.name), e.name == "Im_AnanS3" || e.name == "Im_AnanC3" || e.name == "Im_AnanD1")
+                << e.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace mombaro
