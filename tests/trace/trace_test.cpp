@@ -1,0 +1,144 @@
+// The headless runner: scripts in, trace lines out.
+#include "trace_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace mombaro {
+namespace {
+
+struct TraceRun {
+    int status;
+    std::vector<std::string> lines;
+    std::string err;
+
+    bool has(const std::string& line) const
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    std::size_t indexOf(const std::string& line) const
+    {
+        return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+    }
+    std::string startingWith(const std::string& prefix) const
+    {
+        for (const std::string& l : lines) {
+            if (l.rfind(prefix, 0) == 0)
+                return l;
+        }
+        return {};
+    }
+};
+
+TraceRun trace(const std::string& script)
+{
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    TraceRun run;
+    run.status = runTrace(in, out, err);
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);)
+        run.lines.push_back(l);
+    run.err = err.str();
+    return run;
+}
+
+struct BadScript {
+    const char* script;
+    const char* says;
+};
+
+class MalformedScripts : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(MalformedScripts, stopWithStatusTwoAndNameTheLine)
+{
+    const TraceRun run = trace(GetParam().script);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, MalformedScripts,
+    ::testing::Values(BadScript{"0 jump\n", "line 1: unknown verb 'jump'"},
+                      BadScript{"# comment\n\n20 dump\n10 dump\n", "line 4: time goes back"},
+                      BadScript{"0 dump\nutc 10:00:00.000\n", "line 2: setup line"},
+                      BadScript{"5 down 1 2 wheel\n", "line 1: bad mouse button"},
+                      BadScript{"5 click Im_Nowhere\n", "line 1: no element named"},
+                      BadScript{"utc 25:00:00.000\n", "line 1: bad time of day"},
+                      BadScript{"5 move 1\n", "line 1: 'move' takes 2"},
+                      BadScript{"5 keydown left\n", "line 1: bad virtual-key code"}));
+
+TEST(Trace, startUpReadsTheStoreWithoutRegardToCaseAndOpensEveryChannelAtZero)
+{
+    const TraceRun run = trace("stored hiscorea 42\nstored HISCOREB 12abc\n0 dump\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines[0], "0 sound MPlayer_Music1 open .\\SOUND\\START.WAV");
+    EXPECT_EQ(run.lines[6], "0 sound MPlayer_Step open .\\SOUND\\STEP.WAV");
+    const std::string state = run.startingWith("0 state ");
+    EXPECT_NE(state.find(" HiscoreA=42 "), std::string::npos) << state;
+    EXPECT_NE(state.find(" HiscoreB=0 "), std::string::npos) << state;
+    EXPECT_NE(state.find(" Modo=3 "), std::string::npos) << state;
+    EXPECT_EQ(run.startingWith("0 digits"), "0 digits - - - -");
+}
+
+TEST(Trace, aBestScoreOfAnotherTypeIsShownAndStartUpGoesOn)
+{
+    const TraceRun run = trace("stored-binary HiscoreA\nstored HiscoreB 77\nmissing .\\SOUND\\BIIP.WAV\n0 dump\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(run.has("0 error Invalid data type for 'HiscoreA'"));
+    EXPECT_TRUE(run.has("0 error Cannot open sound file '.\\SOUND\\BIIP.WAV': the file does not exist."));
+    EXPECT_NE(run.startingWith("0 state ").find(" HiscoreB=77 "), std::string::npos);
+    EXPECT_TRUE(run.has("0 sound MPlayer_Step open .\\SOUND\\STEP.WAV"));
+}
+
+TEST(Trace, aRightClickOnTimeRunsItsReleaseBeforeTheMenu)
+{
+    const TraceRun run = trace("local-offset +60\nutc 11:15:00.000\n10 click Puls_Open\n20 rclick Puls_Time\n21 dump\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_FALSE(run.has("20 hide Puls_Time")); // only the left button moves the picture
+    const std::size_t on = run.indexOf("20 timer Timer_Clock on");
+    const std::size_t menu = run.indexOf("20 menu");
+    ASSERT_LT(on, run.lines.size());
+    EXPECT_EQ(menu, on + 1);
+    // 11:15 UTC is 12:15 local: the first tick, 1 ms later, shows PM.
+    EXPECT_TRUE(run.has("21 tick Timer_Clock"));
+    EXPECT_TRUE(run.has("21 timer Timer_Clock interval 1000"));
+    EXPECT_EQ(run.startingWith("21 digits"), "21 digits 1 2 1 5");
+}
+
+TEST(Trace, theClockTicksEverySecondInVirtualTime)
+{
+    const TraceRun run = trace("utc 09:59:59.000\n0 click Puls_Open\n0 click Puls_Time\n3000 end\n");
+    ASSERT_EQ(run.status, 0);
+    for (const char* tick : {"1 tick Timer_Clock", "1001 tick Timer_Clock", "2001 tick Timer_Clock"})
+        EXPECT_TRUE(run.has(tick)) << tick;
+    EXPECT_TRUE(run.has("1 digit 2 9"));
+    EXPECT_TRUE(run.has("1001 digit 1 1")); // 10:00 arrives at the next tick
+    EXPECT_TRUE(run.has("1001 digit 2 0"));
+    EXPECT_EQ(run.lines.back(), "3000 digits 1 0 0 0");
+}
+
+TEST(Trace, dragsPrintEachMoveOfTheWindow)
+{
+    const TraceRun run = trace("0 down 10 20 left\n5 move 15 27\n6 up 15 27 left\n7 move 40 40\n");
+    ASSERT_EQ(run.status, 0);
+    const std::size_t top = run.indexOf("5 window -400 7");
+    ASSERT_LT(top, run.lines.size());
+    EXPECT_EQ(run.lines[top + 1], "5 window -395 7");
+    EXPECT_EQ(run.lines.size(), top + 2);
+}
+
+TEST(Trace, theMenusShortcutKeysNeverReachTheConsoleAndEndStops)
+{
+    const TraceRun run = trace("0 keydown 27\n0 keyup 27\n5 end\n6 click Puls_Open\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines.back(), "5 digits - - - -");
+    EXPECT_FALSE(run.has("6 hide Im_BaseTop"));
+}
+
+} // namespace
+} // namespace mombaro
