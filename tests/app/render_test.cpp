@@ -1,0 +1,104 @@
+// Painting: visible elements in painting order, opaque pictures cover with
+// their whole rectangle, transparent ones leave out their bottom-left colour.
+#include "app_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mombaro {
+namespace {
+
+const QColor kBase(40, 40, 40);
+const QColor kBody(200, 0, 0);
+const QColor kArm(0, 0, 200);
+const QColor kLeg(0, 200, 0);
+const QColor kDigit(230, 230, 230);
+
+QImage filled(int w, int h, const QColor& c)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
+}
+
+// The fixture pictures: a raised arm with a black hole in it, and a raised
+// leg whose right part is black.
+std::map<std::string, QImage> fixturePictures()
+{
+    QImage arm = filled(16, 30, kArm);
+    arm.setPixelColor(9, 20, Qt::black); // at window (90, 160)
+    QImage leg = filled(15, 12, Qt::black);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 5; ++x)
+            leg.setPixelColor(x, y, kLeg); // window x 75..79; the rest is black
+    QImage digit = filled(9, 16, Qt::black);
+    digit.setPixelColor(4, 8, kDigit);
+    return {{"Im_Base", filled(383, 580, kBase)}, {"Im_Gogo1", filled(38, 37, kBody)},
+            {"Im_Gogo1_BrS", arm},                {"Im_Gogo1_GsxS", leg},
+            {"Im_Num7", digit},                   {"Im_Gogo2", filled(39, 37, kBody)}};
+}
+
+class Rendering : public ::testing::Test {
+protected:
+    testing::WindowFixture window_{testing::plainPictures(fixturePictures())};
+    Screen& screen() { return window_.form.console().screen(); }
+    QColor at(int x, int y) { return window_.form.renderImage().pixelColor(x, y); }
+};
+
+TEST_F(Rendering, hiddenElementsAreNotPainted)
+{
+    screen().hide(elementId("Im_BaseTop"));
+    EXPECT_EQ(at(90, 170), kBase);
+    screen().show(elementId("Im_Gogo1"));
+    EXPECT_EQ(at(90, 170), kBody);
+}
+
+TEST_F(Rendering, aLaterOpaquePictureCoversEvenWithItsBlackPixels)
+{
+    screen().hide(elementId("Im_BaseTop"));
+    screen().show(elementId("Im_Gogo1"));
+    screen().show(elementId("Im_Gogo1_BrS"));
+    EXPECT_EQ(at(88, 160), kArm);
+    EXPECT_EQ(at(90, 160), QColor(Qt::black));
+    EXPECT_EQ(at(110, 160), kBody); // outside the arm's rectangle
+}
+
+TEST_F(Rendering, aTransparentPictureLeavesOutItsBottomLeftColour)
+{
+    screen().hide(elementId("Im_BaseTop"));
+    screen().show(elementId("Im_Gogo1"));
+    screen().show(elementId("Im_Gogo1_GsxS"));
+    EXPECT_EQ(at(77, 188), kLeg);
+    EXPECT_EQ(at(86, 188), kBody); // black part of the leg: the body shows through
+    EXPECT_EQ(at(81, 188), kBase); // black part outside the body: the case shows
+}
+
+TEST_F(Rendering, aDigitPlaceShowsACopyOfItsDigitOrWhatLiesBeneath)
+{
+    screen().hide(elementId("Im_BaseTop"));
+    screen().setDigit(4, 7);
+    EXPECT_EQ(at(304 + 4, 82 + 8), kDigit);
+    EXPECT_EQ(at(304 + 1, 82 + 1), QColor(Qt::black)); // the copy is opaque
+    screen().clearDigit(4);
+    EXPECT_EQ(at(304 + 4, 82 + 8), kBase);
+}
+
+TEST_F(Rendering, theWideAreaOfGogo2PaintsOnlyItsPicture)
+{
+    screen().hide(elementId("Im_BaseTop"));
+    screen().show(elementId("Im_Gogo2"));
+    EXPECT_EQ(at(125 + 38, 170), kBody);
+    EXPECT_EQ(at(125 + 41, 170), kBase);
+}
+
+TEST(TransparentPicture, clearsEveryPixelOfTheBottomLeftColour)
+{
+    QImage image = filled(3, 2, Qt::black);
+    image.setPixelColor(1, 0, Qt::white);
+    const QImage clear = withoutBottomLeftColour(image);
+    EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(clear.pixel(1, 0)), 255);
+    EXPECT_EQ(qAlpha(clear.pixel(2, 1)), 0);
+}
+
+} // namespace
+} // namespace mombaro

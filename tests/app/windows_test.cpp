@@ -1,0 +1,249 @@
+// The console window, the splash window, its menu and the About box.
+#include "app/about.h"
+#include "app/key_codes.h"
+#include "app/shell_open.h"
+#include "app/splash.h"
+#include "app_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace mombaro {
+namespace {
+
+struct Place {
+    const char* name;
+    QRect box;
+};
+
+template <typename W>
+void expectPlaces(const QWidget& window, std::initializer_list<Place> places)
+{
+    for (const Place& p : places) {
+        const auto* w = window.findChild<W*>(QLatin1String(p.name));
+        ASSERT_NE(w, nullptr) << p.name;
+        EXPECT_EQ(w->geometry(), p.box) << p.name;
+    }
+}
+
+class Shell : public ::testing::Test {
+protected:
+    testing::WindowFixture window_;
+    TAboutForm about_;
+    TSplashForm splash_{window_.form, &about_};
+};
+
+TEST_F(Shell, theConsoleWindowIsAFramelessPictureOffTheScreen)
+{
+    TForm1& form = window_.form;
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form.size(), QSize(383, 580));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.pos(), QPoint(-400, 0));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Mombaro Simulator"));
+}
+
+TEST_F(Shell, theSplashWindowHasItsControlsAtTheirPlaces)
+{
+    EXPECT_EQ(splash_.windowTitle(), QStringLiteral("About Mombaro..."));
+    EXPECT_EQ(splash_.size(), QSize(248, 308));
+    EXPECT_FALSE(splash_.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(splash_.windowFlags() & Qt::WindowSystemMenuHint);
+    expectPlaces<QLabel>(splash_, {{"Im_Piccina", {24, 56, 198, 130}},
+                                   {"La_Title", {27, 16, 195, 15}},
+                                   {"La_Version", {76, 32, 97, 15}},
+                                   {"La_Email", {4, 248, 241, 15}},
+                                   {"LA_Http", {27, 224, 195, 15}}});
+    expectPlaces<QPushButton>(splash_, {{"Puls_Play", {92, 272, 65, 25}}});
+    const auto* title = splash_.findChild<QLabel*>(QStringLiteral("La_Title"));
+    EXPECT_EQ(title->text(), QStringLiteral("Mombaro Simulator"));
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(title->font().pixelSize(), 12);
+    EXPECT_EQ(splash_.findChild<QLabel*>(QStringLiteral("La_Version"))->text(), QStringLiteral("Version 1.03"));
+    const auto* mail = splash_.findChild<QLabel*>(QStringLiteral("La_Email"));
+    EXPECT_TRUE(mail->text().startsWith(QStringLiteral("mailto:")));
+    EXPECT_TRUE(mail->font().underline());
+    EXPECT_EQ(mail->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    EXPECT_EQ(splash_.findChild<QPushButton*>(QStringLiteral("Puls_Play"))->focusPolicy(), Qt::ClickFocus);
+}
+
+TEST_F(Shell, theMenuListsItsEightItemsWithTheirShortcuts)
+{
+    const QList<QAction*> items = splash_.menu()->actions();
+    ASSERT_EQ(items.size(), 8);
+    struct Item {
+        const char* name;
+        const char* caption; // empty for a separator
+        QKeySequence key;
+    } expected[] = {
+        {"PM_1About", "About...", QKeySequence(Qt::Key_F1)},
+        {"PM_2N1", "", {}},
+        {"PM_3Readme", "View 'Readme.txt'", QKeySequence(Qt::Key_F2)},
+        {"PM_4Whatsnew", "View 'Whatsnew.txt'", QKeySequence(Qt::Key_F3)},
+        {"PM_5N2", "", {}},
+        {"PM_6Manual", "Open 'Manual.exe'", QKeySequence(Qt::Key_F4)},
+        {"PM_7N3", "", {}},
+        {"PM_8Exit", "E&xit", QKeySequence(Qt::Key_Escape)},
+    };
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(items[i]->objectName(), QLatin1String(expected[i].name));
+        EXPECT_EQ(items[i]->isSeparator(), *expected[i].caption == '\0') << expected[i].name;
+        if (!items[i]->isSeparator()) {
+            EXPECT_EQ(items[i]->text(), QLatin1String(expected[i].caption));
+            EXPECT_EQ(items[i]->shortcut(), expected[i].key);
+        }
+    }
+    EXPECT_EQ(splash_.menu()->defaultAction(), items[0]); // drawn in bold
+    // The shortcuts act in the console window only.
+    for (QAction* a : items) {
+        if (!a->isSeparator()) {
+            EXPECT_TRUE(window_.form.actions().contains(a));
+            EXPECT_FALSE(splash_.actions().contains(a));
+            EXPECT_FALSE(about_.actions().contains(a));
+        }
+    }
+}
+
+TEST_F(Shell, theAboutBoxShowsTheProjectRightAlignedAtFourHundredSixtyOne)
+{
+    EXPECT_FALSE(about_.isVisible());
+    EXPECT_EQ(about_.windowTitle(), QStringLiteral("About he author..."));
+    EXPECT_EQ(about_.size(), QSize(470, 239));
+    EXPECT_TRUE(about_.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(about_.windowFlags() & Qt::WindowMinimizeButtonHint);
+    expectPlaces<QLabel>(about_, {{"Im_Foto", {8, 8, 252, 200}},
+                                  {"La_Profile", {312, 16, 105, 14}},
+                                  {"La_Name1", {272, 48, 67, 14}},
+                                  {"La_Place1", {272, 80, 54, 14}},
+                                  {"La_Date1", {272, 112, 50, 14}},
+                                  {"La_Occupation1", {272, 144, 95, 14}}});
+    for (const char* value : {"La_Name2", "La_Place2", "La_Date2", "La_Occupation2", "La_Hobby2"}) {
+        const auto* label = about_.findChild<QLabel*>(QLatin1String(value));
+        ASSERT_NE(label, nullptr) << value;
+        EXPECT_EQ(label->geometry().right() + 1, 461) << value;
+        EXPECT_TRUE(label->alignment() & Qt::AlignRight) << value;
+        EXPECT_TRUE(label->font().bold()) << value;
+        EXPECT_FALSE(label->text().isEmpty()) << value;
+        // The value fits its box.
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << value;
+    }
+    const auto* hobby = about_.findChild<QLabel*>(QStringLiteral("La_Hobby1"));
+    EXPECT_EQ(hobby->pos(), QPoint(272, 176));
+    EXPECT_EQ(hobby->height(), 14);
+}
+
+TEST_F(Shell, aboutIsShownByItsItemHiddenByItsCloseBoxAndShownAgainWhereItWas)
+{
+    splash_.PM_1AboutClick();
+    EXPECT_TRUE(about_.isVisible());
+    about_.move(30, 40);
+    about_.close();
+    EXPECT_FALSE(about_.isVisible());
+    splash_.PM_1AboutClick();
+    EXPECT_TRUE(about_.isVisible());
+    EXPECT_EQ(about_.pos(), QPoint(30, 40));
+    about_.hide();
+}
+
+TEST_F(Shell, playCentresTheConsoleAtTheTopAndHidesTheSplashForGood)
+{
+    splash_.show();
+    window_.form.console().setWindowTop(25); // dragged before PLAY
+    splash_.Puls_PlayClick();
+    const int width = QGuiApplication::primaryScreen()->geometry().width();
+    EXPECT_EQ(window_.form.pos(), QPoint((width - 383) / 2, 25));
+    EXPECT_FALSE(splash_.isVisible());
+}
+
+TEST_F(Shell, theFirstActivationBringsTheSplashWindowBack)
+{
+    EXPECT_FALSE(splash_.isVisible());
+    window_.form.console().activate();
+    EXPECT_TRUE(splash_.isVisible());
+    splash_.hide();
+    window_.form.console().activate();
+    EXPECT_FALSE(splash_.isVisible());
+}
+
+TEST_F(Shell, aRightReleaseOnTimeRunsItsHandlerThenOpensTheMenu)
+{
+    TForm1& form = window_.form;
+    form.show();
+    form.console().dispatch([&] { form.console().Puls_OpenClick(); });
+    const QPoint time(300, 506);
+    QTest::mousePress(&form, Qt::RightButton, Qt::NoModifier, time);
+    QTest::mouseRelease(&form, Qt::RightButton, Qt::NoModifier, time);
+    EXPECT_TRUE(form.console().timer(TimerId::Clock).enabled());
+    EXPECT_EQ(form.console().state().Modo, 0);
+    EXPECT_TRUE(splash_.menu()->isVisible());
+    splash_.menu()->hide();
+    form.hide();
+}
+
+TEST_F(Shell, theF1KeyInTheConsoleWindowShowsAbout)
+{
+    TForm1& form = window_.form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(form.isActiveWindow());
+    QTest::keyClick(&form, Qt::Key_F1);
+    EXPECT_TRUE(about_.isVisible());
+    about_.hide();
+    form.hide();
+}
+
+struct PlayCase {
+    int screenWidth;
+    int left;
+};
+
+class PlayLeft : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(PlayLeft, isHalfTheSpareWidthTruncatedTowardZero)
+{
+    EXPECT_EQ(playLeft(GetParam().screenWidth, 383), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayLeft,
+                         ::testing::Values(PlayCase{1024, 320}, PlayCase{800, 208}, PlayCase{320, -31},
+                                           PlayCase{383, 0}, PlayCase{1920, 768}));
+
+TEST(SplashPlace, isCentredOnTheOuterSizeAndNeverAboveOrLeftOfTheScreen)
+{
+    EXPECT_EQ(centredOn({1024, 768}, {256, 334}), QPoint(384, 217));
+    EXPECT_EQ(centredOn({1023, 767}, {256, 334}), QPoint(383, 216));
+    EXPECT_EQ(centredOn({200, 300}, {256, 334}), QPoint(0, 0));
+}
+
+TEST(LinkAddresses, onlyMailAndWebAddressesAreHandedToTheDesktop)
+{
+    EXPECT_TRUE(isOpenableAddress(QStringLiteral("mailto:someone@example.org")));
+    EXPECT_TRUE(isOpenableAddress(QStringLiteral("https://example.org/")));
+    EXPECT_TRUE(isOpenableAddress(QStringLiteral("HTTP://example.org/")));
+    EXPECT_FALSE(isOpenableAddress(QStringLiteral("file:///etc/passwd")));
+    EXPECT_FALSE(isOpenableAddress(QStringLiteral("javascript:alert(1)")));
+    EXPECT_FALSE(isOpenableAddress(QStringLiteral("/usr/bin/xterm")));
+    EXPECT_FALSE(isOpenableAddress(QString()));
+}
+
+TEST(VirtualKeys, followTheConsolesCodes)
+{
+    EXPECT_EQ(virtualKeyFromQt(Qt::Key_Left), 37);
+    EXPECT_EQ(virtualKeyFromQt(Qt::Key_Right), 39);
+    EXPECT_EQ(virtualKeyFromQt(Qt::Key_Escape), 27);
+    EXPECT_EQ(virtualKeyFromQt(Qt::Key_F1), 112);
+    EXPECT_EQ(virtualKeyFromQt(Qt::Key_F4), 115);
+    EXPECT_EQ(virtualKeyFromQt(Qt::Key_A), 'A');
+    EXPECT_EQ(virtualKeyFromQt(Qt::Key_5), '5');
+    EXPECT_EQ(virtualKeyFromQt(Qt::Key_Launch0), kVkOther);
+}
+
+} // namespace
+} // namespace mombaro
