@@ -1,0 +1,418 @@
+// Checks the artwork and sounds shipped in assets/ against what the program
+// expects of them: one picture per catalogue element at its exact size, the
+// colour limits and black backgrounds of the screen segments, and eleven WAV
+// files in the one format the sound backend is built for.
+
+#include "display/catalogue.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mombaro {
+// Failure messages name the element instead of dumping its bytes.
+void PrintTo(const Element& e, std::ostream* os)
+{
+    *os << e.name;
+}
+} // namespace mombaro
+
+namespace {
+
+using mombaro::Element;
+using mombaro::PictureKind;
+
+const QString kAssets = QStringLiteral(MOMBARO_ASSETS_DIR);
+
+QString assetPath(const QString& file)
+{
+    return kAssets + QLatin1Char('/') + file;
+}
+
+QString pictureFile(const Element& e)
+{
+    return QString::fromUtf8(e.name.data(), static_cast<qsizetype>(e.name.size())) + QStringLiteral(".png");
+}
+
+bool hasPicture(const Element& e)
+{
+    return e.picture == PictureKind::Colour || e.picture == PictureKind::TwoColour ||
+           e.picture == PictureKind::SixteenColour;
+}
+
+bool isScreenPicture(const Element& e)
+{
+    return e.picture == PictureKind::TwoColour || e.picture == PictureKind::SixteenColour;
+}
+
+std::vector<Element> elements(bool (*keep)(const Element&))
+{
+    std::vector<Element> out;
+    for (const Element& e : mombaro::catalogue())
+        if (keep(e))
+            out.push_back(e);
+    return out;
+}
+
+std::string elementName(const ::testing::TestParamInfo<Element>& info)
+{
+    return std::string(info.param.name);
+}
+
+constexpr QRgb kBlack = 0x000000;
+
+QRgb rgbAt(const QImage& im, int x, int y)
+{
+    return im.pixel(x, y) & 0xFFFFFF;
+}
+
+std::set<QRgb> coloursOf(const QImage& im)
+{
+    std::set<QRgb> out;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            out.insert(rgbAt(im, x, y));
+    return out;
+}
+
+double meanLightness(const QImage& im)
+{
+    double sum = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            sum += QColor(im.pixel(x, y)).lightnessF();
+    return sum / (im.width() * im.height());
+}
+
+// --- pictures of the catalogue ---------------------------------------------------
+
+class ElementPicture : public ::testing::TestWithParam<Element> {};
+
+TEST_P(ElementPicture, existsAtThePictureSizeOfTheCatalogue)
+{
+    const Element& e = GetParam();
+    QImage im;
+    ASSERT_TRUE(im.load(assetPath(pictureFile(e)))) << "cannot load " << pictureFile(e).toStdString();
+    EXPECT_EQ(im.width(), e.pictureWidth);
+    EXPECT_EQ(im.height(), e.pictureHeight);
+}
+
+TEST_P(ElementPicture, isOpaque)
+{
+    // The transparent segments are keyed on their bottom-left colour, not on
+    // an alpha channel; a half-transparent pixel would blend with the case.
+    QImage im(assetPath(pictureFile(GetParam())));
+    ASSERT_FALSE(im.isNull());
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            ASSERT_EQ(qAlpha(im.pixel(x, y)), 255) << "at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ElementPicture, ::testing::ValuesIn(elements(hasPicture)), elementName);
+
+class ScreenPicture : public ::testing::TestWithParam<Element> {};
+
+TEST_P(ScreenPicture, keepsToItsNumberOfColours)
+{
+    const Element& e = GetParam();
+    QImage im(assetPath(pictureFile(e)));
+    ASSERT_FALSE(im.isNull());
+    const std::size_t limit = e.picture == PictureKind::TwoColour ? 2 : 16;
+    EXPECT_LE(coloursOf(im).size(), limit);
+}
+
+TEST_P(ScreenPicture, isDrawnOnBlackWithBlackBottomLeftPixel)
+{
+    // A transparent segment leaves out the colour of its bottom-left pixel:
+    // it must be the black of the background, or the segment would cut a
+    // hole of some other colour, or paint its background over the screen.
+    const Element& e = GetParam();
+    QImage im(assetPath(pictureFile(e)));
+    ASSERT_FALSE(im.isNull());
+    EXPECT_EQ(rgbAt(im, 0, im.height() - 1), kBlack);
+    EXPECT_TRUE(coloursOf(im).count(kBlack)) << "no black background";
+}
+
+TEST_P(ScreenPicture, showsSomethingBesidesBlack)
+{
+    QImage im(assetPath(pictureFile(GetParam())));
+    ASSERT_FALSE(im.isNull());
+    const auto colours = coloursOf(im);
+    EXPECT_TRUE(std::any_of(colours.begin(), colours.end(), [](QRgb c) { return c != kBlack; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ScreenPicture, ::testing::ValuesIn(elements(isScreenPicture)), elementName);
+
+class NoPicture : public ::testing::TestWithParam<Element> {};
+
+TEST_P(NoPicture, hasNoPictureFile)
+{
+    // Hot spots, the empty digit and the digit places paint nothing of their
+    // own; a file under their name would be a picture nobody shows.
+    EXPECT_FALSE(QFile::exists(assetPath(pictureFile(GetParam()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, NoPicture,
+                         ::testing::ValuesIn(elements([](const Element& e) { return !hasPicture(e); })),
+                         elementName);
+
+TEST(AssetFolder, holdsNoPictureThatNobodyShows)
+{
+    std::set<QString> known = {QStringLiteral("icon16.png"), QStringLiteral("icon32.png"),
+                               QStringLiteral("Im_Piccina.png"), QStringLiteral("Im_Foto.png")};
+    for (const Element& e : mombaro::catalogue())
+        if (hasPicture(e))
+            known.insert(pictureFile(e));
+    const QStringList files = QDir(kAssets).entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& f : files)
+        EXPECT_TRUE(known.count(f)) << "unexpected picture " << f.toStdString();
+}
+
+TEST(CasePicture, screenWindowIsPureBlack)
+{
+    // Opaque segments paint their black background over the screen window;
+    // anything but pure black there would show their rectangles.
+    QImage base(assetPath(QStringLiteral("Im_Base.png")));
+    ASSERT_FALSE(base.isNull());
+    const auto id = mombaro::findElement("Im_BaseSchermo");
+    ASSERT_TRUE(id.has_value());
+    const mombaro::Rect r = mombaro::element(*id).place;
+    for (int y = r.top; y < r.top + r.height; ++y)
+        for (int x = r.left; x < r.left + r.width; ++x)
+            ASSERT_EQ(rgbAt(base, x, y), kBlack) << "at " << x << "," << y;
+}
+
+class ButtonPicture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ButtonPicture, isLighterThanTheCaseBeneathIt)
+{
+    // Hiding a raised button uncovers the darker button of the case, which
+    // reads as pressed; the arrow keys light up while held.
+    const auto id = mombaro::findElement(GetParam());
+    ASSERT_TRUE(id.has_value());
+    const Element& e = mombaro::element(*id);
+    QImage button(assetPath(pictureFile(e)));
+    QImage base(assetPath(QStringLiteral("Im_Base.png")));
+    ASSERT_FALSE(button.isNull());
+    ASSERT_FALSE(base.isNull());
+    const QImage beneath = base.copy(e.place.left, e.place.top, e.pictureWidth, e.pictureHeight);
+    EXPECT_GT(meanLightness(button), meanLightness(beneath) + 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, ButtonPicture,
+                         ::testing::Values("Puls_GameA", "Puls_GameB", "Puls_Time", "Puls_Sx", "Puls_Dx"));
+
+struct OtherPicture {
+    const char* file;
+    int width;
+    int height;
+};
+
+void PrintTo(const OtherPicture& p, std::ostream* os)
+{
+    *os << p.file;
+}
+
+class WindowPicture : public ::testing::TestWithParam<OtherPicture> {};
+
+TEST_P(WindowPicture, hasItsSize)
+{
+    QImage im(assetPath(QString::fromLatin1(GetParam().file)));
+    ASSERT_FALSE(im.isNull()) << GetParam().file;
+    EXPECT_EQ(im.width(), GetParam().width);
+    EXPECT_EQ(im.height(), GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, WindowPicture,
+                         ::testing::Values(OtherPicture{"icon16.png", 16, 16}, OtherPicture{"icon32.png", 32, 32},
+                                           OtherPicture{"Im_Piccina.png", 198, 130},
+                                           OtherPicture{"Im_Foto.png", 252, 200}));
+
+std::string readText(const QString& file)
+{
+    std::ifstream in(assetPath(file).toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(AboutPicture, hasAOneLineCaption)
+{
+    std::string caption = readText(QStringLiteral("Im_Foto.txt"));
+    while (!caption.empty() && (caption.back() == '\n' || caption.back() == '\r'))
+        caption.pop_back();
+    EXPECT_FALSE(caption.empty());
+    EXPECT_EQ(caption.find('\n'), std::string::npos);
+    EXPECT_LE(caption.size(), 60u);
+}
+
+TEST(TextFiles, whatsnewStartsWithThisVersion)
+{
+    const std::string text = readText(QStringLiteral("whatsnew.txt"));
+    EXPECT_EQ(text.rfind("Version " MOMBARO_VERSION, 0), 0u) << text.substr(0, 40);
+    EXPECT_FALSE(readText(QStringLiteral("readme.txt")).empty());
+}
+
+// --- sounds ----------------------------------------------------------------------
+
+struct Wav {
+    int format = 0;
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    std::vector<std::int16_t> samples;
+};
+
+std::uint32_t le(const std::string& s, std::size_t at, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(s.at(at + static_cast<std::size_t>(i)));
+    return v;
+}
+
+// Reads a RIFF/WAVE file; empty when it is not one.
+std::optional<Wav> readWav(const QString& file)
+{
+    const std::string s = readText(file);
+    if (s.size() < 12 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 4, "WAVE") != 0)
+        return std::nullopt;
+    Wav w;
+    bool haveFormat = false;
+    bool haveData = false;
+    std::size_t at = 12;
+    while (at + 8 <= s.size()) {
+        const std::string id = s.substr(at, 4);
+        const std::size_t size = le(s, at + 4, 4);
+        const std::size_t body = at + 8;
+        if (body + size > s.size())
+            return std::nullopt;
+        if (id == "fmt " && size >= 16) {
+            w.format = static_cast<int>(le(s, body, 2));
+            w.channels = static_cast<int>(le(s, body + 2, 2));
+            w.rate = static_cast<int>(le(s, body + 4, 4));
+            w.bits = static_cast<int>(le(s, body + 14, 2));
+            haveFormat = true;
+        } else if (id == "data") {
+            for (std::size_t i = 0; i + 1 < size; i += 2)
+                w.samples.push_back(static_cast<std::int16_t>(le(s, body + i, 2)));
+            haveData = true;
+        }
+        at = body + size + (size & 1);
+    }
+    if (!haveFormat || !haveData)
+        return std::nullopt;
+    return w;
+}
+
+struct SoundCase {
+    const char* file;
+    int minMs;
+    int maxMs;
+};
+
+void PrintTo(const SoundCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+class SoundFile : public ::testing::TestWithParam<SoundCase> {};
+
+QString soundPath(const char* file)
+{
+    return QStringLiteral("SOUND/") + QString::fromLatin1(file);
+}
+
+TEST_P(SoundFile, isMono16BitPcmAtACommonRate)
+{
+    const auto w = readWav(soundPath(GetParam().file));
+    ASSERT_TRUE(w.has_value()) << GetParam().file << " is not a RIFF/WAVE file";
+    EXPECT_EQ(w->format, 1);
+    EXPECT_EQ(w->channels, 1);
+    EXPECT_EQ(w->bits, 16);
+    EXPECT_TRUE(w->rate == 22050 || w->rate == 44100) << w->rate;
+}
+
+TEST_P(SoundFile, lastsAsLongAsItsSequence)
+{
+    const auto w = readWav(soundPath(GetParam().file));
+    ASSERT_TRUE(w.has_value());
+    ASSERT_GT(w->rate, 0);
+    const double ms = 1000.0 * static_cast<double>(w->samples.size()) / w->rate;
+    EXPECT_GE(ms, GetParam().minMs);
+    EXPECT_LE(ms, GetParam().maxMs);
+}
+
+TEST_P(SoundFile, isAudibleWithoutClippingOrClicks)
+{
+    const auto w = readWav(soundPath(GetParam().file));
+    ASSERT_TRUE(w.has_value());
+    ASSERT_FALSE(w->samples.empty());
+    int peak = 0;
+    for (std::int16_t s : w->samples)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_LT(peak, 32767 * 9 / 10) << "too loud";
+    EXPECT_GT(peak, 32767 / 20) << "too quiet";
+    // the sound fades in and out instead of starting or ending mid-wave
+    EXPECT_LT(std::abs(static_cast<int>(w->samples.front())), 330);
+    EXPECT_LT(std::abs(static_cast<int>(w->samples.back())), 330);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, SoundFile,
+    ::testing::Values(SoundCase{"START.WAV", 2700, 3100}, SoundCase{"MISS.WAV", 500, 1900},
+                      SoundCase{"MISS2.WAV", 2000, 2400}, SoundCase{"MISS3.WAV", 2000, 2400},
+                      SoundCase{"OVER.WAV", 3500, 3900}, SoundCase{"CHANCE.WAV", 3600, 4000},
+                      SoundCase{"BEEP.WAV", 30, 120}, SoundCase{"BOOP.WAV", 30, 120},
+                      SoundCase{"BIIP.WAV", 30, 120}, SoundCase{"BLEEP.WAV", 30, 120},
+                      SoundCase{"STEP.WAV", 30, 120}),
+    [](const ::testing::TestParamInfo<SoundCase>& info) {
+        std::string n = info.param.file;
+        return n.substr(0, n.find('.'));
+    });
+
+// Pitch from the zero crossings: a square wave crosses zero twice a period.
+double pitchHz(const Wav& w)
+{
+    int crossings = 0;
+    for (std::size_t i = 1; i < w.samples.size(); ++i)
+        if ((w.samples[i - 1] < 0) != (w.samples[i] < 0))
+            ++crossings;
+    return crossings / 2.0 / (static_cast<double>(w.samples.size()) / w.rate);
+}
+
+TEST(ShortSounds, eachHasItsOwnPitch)
+{
+    // The blips of a tick, a flame, a step and the two kinds of catch must
+    // be told apart by ear.
+    const char* files[] = {"BEEP.WAV", "BOOP.WAV", "BIIP.WAV", "BLEEP.WAV", "STEP.WAV"};
+    std::vector<std::pair<std::string, double>> pitches;
+    for (const char* f : files) {
+        const auto w = readWav(soundPath(f));
+        ASSERT_TRUE(w.has_value()) << f;
+        pitches.emplace_back(f, pitchHz(*w));
+    }
+    for (std::size_t i = 0; i < pitches.size(); ++i)
+        for (std::size_t j = i + 1; j < pitches.size(); ++j) {
+            const double lo = std::min(pitches[i].second, pitches[j].second);
+            const double hi = std::max(pitches[i].second, pitches[j].second);
+            EXPECT_GT(hi / lo, 1.15) << pitches[i].first << " " << pitches[i].second << " Hz and "
+                                     << pitches[j].first << " " << pitches[j].second << " Hz";
+        }
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+"""Pictures of the whole window put together from the element pictures by
+the window's painting rules, to look at the artwork as the program shows it."""
+
+from PIL import Image
+
+from .catalogue import BY_NAME, ELEMENTS, screen_elements
+
+SCENERY = ["Im_Scaletta1", "Im_Scaletta2", "Im_Tanica1", "Im_Tanica2", "Im_Sbarra1", "Im_Sbarra2",
+           "Im_Sbarra3", "Im_Sbarra4", "Im_Sbarra6", "Im_Sbarra7", "Im_Sbarra8", "Im_Sbarra9",
+           "Im_Sbarra10", "Im_Pelzo1"]
+BUTTONS = ["Puls_GameA", "Puls_GameB", "Puls_Time"]
+
+
+def compose(pics, shown, digits=None):
+    """Paint the window: every element named in shown, in painting order.
+    digits maps a digit place (1 to 4) to the digit it shows."""
+    digits = digits or {}
+    places = {BY_NAME["Im_NumPos%d" % k].order: k for k in range(1, 5)}
+    out = Image.new("RGB", (383, 580), (0, 0, 0))
+    for e in ELEMENTS:
+        if e.order in places:
+            d = digits.get(places[e.order])
+            if d is None:
+                continue
+            im = pics["Im_Num%d" % d]
+        elif e.name in shown:
+            im = pics[e.name]
+        else:
+            continue
+        rgb = im.convert("RGB")
+        mask = None
+        if e.transparent:
+            key = rgb.getpixel((0, im.height - 1))
+            mask = Image.new("L", im.size, 0)
+            mask.putdata([0 if p == key else 255 for p in rgb.getdata()])
+        out.paste(rgb, (e.x, e.y), mask)
+    return out
+
+
+def full_console(pics):
+    """The cover opened: every segment lit but PM, the clock at 12:00."""
+    shown = {"Im_Base"} | set(BUTTONS)
+    shown |= {e.name for e in screen_elements() if not e.name.startswith("Im_Num") and e.name != "Im_TimePM"}
+    return compose(pics, shown, {1: 1, 2: 2, 3: 0, 4: 0})
+
+
+def game_console(pics):
+    """A game of Game A in progress."""
+    shown = {"Im_Base", "Im_GameA"} | set(BUTTONS) | set(SCENERY)
+    shown |= {"Im_Gogo2", "Im_Botte2", "Im_Gogo2_BrG", "Im_Gogo2_GsxG", "Im_Gogo2_GdxS"}
+    shown |= {"Im_AnanS3", "Im_AnanC3", "Im_AnanD1", "Im_FiammaS1"}
+    return compose(pics, shown, {2: 0, 3: 0, 4: 0})
+
+
+def closed_console(pics):
+    return compose(pics, {"Im_Base", "Im_BaseTop"} | set(BUTTONS))
+
+
+def pressed_console(pics):
+    """Game B held and the left arrow key down."""
+    shown = {"Im_Base", "Puls_GameA", "Puls_Time", "Puls_Sx", "Im_GameB"}
+    return compose(pics, shown, {2: 1, 3: 2, 4: 0})
+
+
+def write(pics, folder):
+    import os
+    os.makedirs(folder, exist_ok=True)
+    views = {
+        "full": full_console(pics),
+        "game": game_console(pics),
+        "closed": closed_console(pics),
+        "pressed": pressed_console(pics),
+    }
+    written = []
+    for name, im in views.items():
+        path = os.path.join(folder, "preview_%s.png" % name)
+        im.save(path)
+        screen = im.crop((48, 80, 337, 273)).resize((289 * 3, 193 * 3), Image.NEAREST)
+        spath = os.path.join(folder, "preview_%s_screen3x.png" % name)
+        screen.save(spath)
+        written += [path, spath]
+    return written
