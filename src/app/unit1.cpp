@@ -186,12 +186,19 @@ void TForm1::error(const std::string& text) { showError(QString::fromStdString(t
 void TForm1::showError(const QString& text)
 {
     // Opened from the event loop, not from inside the running handler: a
-    // modal box there would hold up the timers until OK.
+    // modal box there would hold up the timers until OK. Errors that arrive
+    // before the box opens (start-up without its sound folder, say) share it.
+    pendingErrors_.append(text);
+    if (pendingErrors_.size() > 1)
+        return;
     QMetaObject::invokeMethod(
         this,
-        [this, text] {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Mombaro Simulator"), text,
-                            QMessageBox::Ok, this);
+        [this] {
+            const QString message = pendingErrors_.join(QStringLiteral("\n\n"));
+            pendingErrors_.clear();
+            // Centred on the screen: the console may still lie off it.
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Mombaro Simulator"), message,
+                            QMessageBox::Ok);
             box.exec();
         },
         Qt::QueuedConnection);

@@ -8,6 +8,7 @@
 #include "app/qt_time_host.h"
 #include "game/console.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -31,7 +32,8 @@ public:
     void setSplash(QWidget* splash) { splash_ = splash; }
 
     // Shows a message box after the running handler has returned, so the
-    // timers keep running while it is open.
+    // timers keep running while it is open; texts that arrive before it opens
+    // share one box.
     void showError(const QString& text);
 
     // The whole window as it would be painted now.
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<QtTimeHost> time_;
     QMenu* menu_ = nullptr;
     QWidget* splash_ = nullptr;
+    QStringList pendingErrors_; // shown together in the next message box
 };
 
 } // namespace mombaro

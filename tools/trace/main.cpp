@@ -1,5 +1,6 @@
 // mombaro-trace [--store FILE] [SCRIPT]: runs the console in virtual time and
 // prints every observable change, one line each.
+#include "file_store.h"
 #include "trace_runner.h"
 
 #include <fstream>
@@ -10,17 +11,17 @@ int main(int argc, char** argv)
 {
     std::string scriptPath = "-";
     mombaro::TraceOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--store") {
-            std::cerr << "mombaro-trace: --store is not available yet\n";
-            return 2;
-        } else if (i == argc - 1) {
-            scriptPath = arg;
-        } else {
-            std::cerr << "usage: mombaro-trace [--store FILE] [SCRIPT]\n";
-            return 2;
-        }
+    int i = 1;
+    if (i + 1 < argc && std::string(argv[i]) == "--store") {
+        const std::string storePath = argv[i + 1];
+        options.openStore = [storePath] { return mombaro::openFileStore(storePath); };
+        i += 2;
+    }
+    if (i < argc)
+        scriptPath = argv[i++];
+    if (i < argc || scriptPath == "--store") {
+        std::cerr << "usage: mombaro-trace [--store FILE] [SCRIPT]\n";
+        return 2;
     }
     if (scriptPath == "-")
         return mombaro::runTrace(std::cin, std::cout, std::cerr, options);
