@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -187,14 +188,37 @@ TEST_F(Shell, aRightReleaseOnTimeRunsItsHandlerThenOpensTheMenu)
     form.hide();
 }
 
-TEST_F(Shell, theF1KeyInTheConsoleWindowShowsAbout)
+// Records the key events the console window's key handlers receive.
+class KeyLog final : public QObject {
+public:
+    std::vector<std::pair<QEvent::Type, int>> events;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            events.emplace_back(event->type(), static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
+
+TEST_F(Shell, theMenusShortcutsActInTheConsoleWindowBeforeItsKeyHandlers)
 {
     TForm1& form = window_.form;
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(form.isActiveWindow());
+    KeyLog log;
+    form.installEventFilter(&log);
     QTest::keyClick(&form, Qt::Key_F1);
     EXPECT_TRUE(about_.isVisible());
+    // The key-down went to the menu; only its key-up reached the window.
+    EXPECT_EQ(log.events, (std::vector<std::pair<QEvent::Type, int>>{{QEvent::KeyRelease, Qt::Key_F1}}));
+    log.events.clear();
+    QTest::keyClick(&form, Qt::Key_Left);
+    EXPECT_EQ(log.events, (std::vector<std::pair<QEvent::Type, int>>{{QEvent::KeyPress, Qt::Key_Left},
+                                                                     {QEvent::KeyRelease, Qt::Key_Left}}));
+    form.removeEventFilter(&log);
     about_.hide();
     form.hide();
 }
