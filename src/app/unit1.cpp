@@ -138,31 +138,25 @@ void TForm1::updateCursor(const QPoint& client)
     setCursor(shapeOf(id ? element(*id).cursor : Cursor::Normal));
 }
 
-void TForm1::mousePressEvent(QMouseEvent* event)
+void TForm1::forwardButton(QMouseEvent* event, void (Console::*handler)(int, int, MouseButton))
 {
     const auto button = buttonOf(event->button());
     if (!button)
         return;
     const QPoint p = clientPoint(event);
-    feed([&] { console_.mouseDown(p.x(), p.y(), *button); });
+    feed([&] { (console_.*handler)(p.x(), p.y(), *button); });
     updateCursor(p);
 }
+
+void TForm1::mousePressEvent(QMouseEvent* event) { forwardButton(event, &Console::mouseDown); }
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) { forwardButton(event, &Console::mouseUp); }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = clientPoint(event);
     feed([&] { console_.mouseMove(p.x(), p.y()); });
-    updateCursor(clientPoint(event));
-}
-
-void TForm1::mouseReleaseEvent(QMouseEvent* event)
-{
-    const auto button = buttonOf(event->button());
-    if (!button)
-        return;
-    const QPoint p = clientPoint(event);
-    feed([&] { console_.mouseUp(p.x(), p.y(), *button); });
-    updateCursor(p);
+    updateCursor(clientPoint(event)); // a drag may have moved the window
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

@@ -57,6 +57,7 @@ private:
 
     // Runs one input event through the console at the current time.
     template <typename Input> void feed(Input input);
+    void forwardButton(QMouseEvent* event, void (Console::*handler)(int, int, MouseButton));
     QPoint clientPoint(const QMouseEvent* event) const;
     void updateCursor(const QPoint& client);
     void repaintChanges();
