@@ -1,0 +1,165 @@
+// Writes that cannot be done: the error names the value, the file keeps every
+// byte it had, and the store goes on reading what is really stored.
+//
+// Permissions mean nothing to root, so when the tests run as root the
+// permission cases run as the user "nobody" for their duration.
+
+#include "app/store/settings_score_store.h"
+
+#include "platform/error.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace mombaro::testing {
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::string writeError(SettingsScoreStore& store, std::int32_t value)
+{
+    try {
+        store.writeInteger("", "HiScoreA", value);
+    } catch (const ConsoleError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+constexpr uid_t kNobody = 65534;
+
+class AsUnprivilegedUser {
+public:
+    AsUnprivilegedUser()
+    {
+        if (::geteuid() != 0)
+            return;
+        // The group first: once the user is dropped it may no longer change.
+        dropped_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+        failed_ = !dropped_;
+    }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+    ~AsUnprivilegedUser()
+    {
+        if (dropped_ && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            ADD_FAILURE() << "could not return to root";
+    }
+    bool failed() const { return failed_; }
+
+private:
+    bool dropped_ = false;
+    bool failed_ = false;
+};
+
+class FailedWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        user.emplace();
+        if (user->failed())
+            GTEST_SKIP() << "running as root and cannot act as another user";
+        dir.emplace();
+        ASSERT_TRUE(dir->isValid());
+        folder = dir->filePath(QStringLiteral("Farolli"));
+        path = folder + QStringLiteral("/Mombaro.ini");
+
+        // A store as a real game leaves it, hand-written so a rewrite would
+        // show in the bytes.
+        QDir().mkpath(folder);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; best scores\n[General]\nhiscorea=120\nHiscoreB=45\n");
+        file.close();
+        before = readBytes(path);
+    }
+    void TearDown() override
+    {
+        if (dir) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        dir.reset();
+        user.reset();
+    }
+
+    // Which way the write fails does not matter to what follows from it.
+    void expectWriteFailsAndChangesNothing(SettingsScoreStore& store)
+    {
+        EXPECT_EQ(writeError(store, 999), "Failed to set data for 'HiScoreA'");
+        EXPECT_EQ(readBytes(path), before) << "the stored file is untouched";
+        EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 120) << "the failed value is not read back";
+        EXPECT_EQ(SettingsScoreStore(path).readInteger("", "HiscoreA", 0), 120);
+        EXPECT_EQ(store.readInteger("", "HiscoreB", 0), 45);
+    }
+
+    std::optional<AsUnprivilegedUser> user;
+    std::optional<QTemporaryDir> dir;
+    QString folder;
+    QString path;
+    QByteArray before;
+};
+
+TEST_F(FailedWriteTest, readOnlyFile)
+{
+    SettingsScoreStore store(path);
+    ASSERT_EQ(store.readInteger("", "HiscoreA", 0), 120);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    expectWriteFailsAndChangesNothing(store);
+}
+
+TEST_F(FailedWriteTest, folderThatTakesNoNewFile)
+{
+    // The file itself may be written, so only a write in place could succeed
+    // here, and that is what must not happen.
+    SettingsScoreStore store(path);
+    ASSERT_EQ(store.readInteger("", "HiscoreA", 0), 120);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    expectWriteFailsAndChangesNothing(store);
+}
+
+TEST_F(FailedWriteTest, writeCutOffHalfway)
+{
+    // A write that stops partway, as at a crash or a full disk: the system
+    // refuses to let any file grow past a few bytes more than the old one.
+    SettingsScoreStore store(path);
+    store.storeText("Padding", std::string(4000, 'x'));
+    before = readBytes(path);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    const std::string error = writeError(store, 999);
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(error, "Failed to set data for 'HiScoreA'");
+    EXPECT_EQ(readBytes(path), before) << "the old file stays whole";
+    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 120);
+
+    // Once writing works again, the write goes through.
+    store.writeInteger("", "HiScoreA", 999);
+    EXPECT_EQ(SettingsScoreStore(path).readInteger("", "HiscoreA", 0), 999);
+}
+
+} // namespace
+} // namespace mombaro::testing
