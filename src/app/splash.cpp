@@ -14,10 +14,10 @@
 #include <QTimer>
 
 #ifndef MOMBARO_CONTACT_ADDRESS
-#define MOMBARO_CONTACT_ADDRESS "mailto:mombaro-simulator@example.org"
+#define MOMBARO_CONTACT_ADDRESS "mailto:mombaro@example.org"
 #endif
 #ifndef MOMBARO_WEB_ADDRESS
-#define MOMBARO_WEB_ADDRESS "https://mombaro-simulator.example.org/"
+#define MOMBARO_WEB_ADDRESS "https://mombaro.example.org"
 #endif
 
 namespace mombaro {
