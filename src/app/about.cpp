@@ -97,6 +97,11 @@ TAboutForm::TAboutForm()
                                   line.value ? QColor(Qt::white) : QColor(192, 192, 192));
         label->setGeometry(line.box);
         label->setAlignment((line.value ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        // Our Arial-compatible font sets a caption a few pixels wider than the
+        // box was drawn for; the box grows rather than cutting the text off.
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        if (!line.value && textWidth > line.box.width())
+            label->resize(textWidth, line.box.height());
     }
 }
 

@@ -9,7 +9,6 @@
 #include "sound/sdl/sdl_audio.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -18,8 +17,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    // The title of the program (its error boxes carry it as their caption). Not
+    // the display name, which Qt would append to every window's title.
     QApplication::setApplicationName(QStringLiteral("Mombaro Simulator"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mombaro Simulator"));
 
     mombaro::SettingsScoreStore store;
     mombaro::SdlAudio audio = mombaro::openSdlAudio();
@@ -35,15 +35,9 @@ int main(int argc, char** argv)
     splash.setAttribute(Qt::WA_QuitOnClose, false);
     splash.show();
 
+    // Shown off the screen and made active: its first activation brings the
+    // splash window back to the front.
     form.show();
     form.activateWindow();
-    // Without a window manager no activation may arrive; the console's first
-    // activation still happens once the window is up.
-    QTimer::singleShot(0, &form, [&form] {
-        if (form.console().state().Prima_Attivazione)
-            form.activateWindow();
-        if (form.console().state().Prima_Attivazione)
-            form.console().activate();
-    });
     return app.exec();
 }

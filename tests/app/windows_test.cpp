@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -119,12 +120,19 @@ TEST_F(Shell, theAboutBoxShowsTheProjectRightAlignedAtFourHundredSixtyOne)
     EXPECT_EQ(about_.size(), QSize(470, 239));
     EXPECT_TRUE(about_.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(about_.windowFlags() & Qt::WindowMinimizeButtonHint);
-    expectPlaces<QLabel>(about_, {{"Im_Foto", {8, 8, 252, 200}},
-                                  {"La_Profile", {312, 16, 105, 14}},
-                                  {"La_Name1", {272, 48, 67, 14}},
-                                  {"La_Place1", {272, 80, 54, 14}},
-                                  {"La_Date1", {272, 112, 50, 14}},
-                                  {"La_Occupation1", {272, 144, 95, 14}}});
+    expectPlaces<QLabel>(about_, {{"Im_Foto", {8, 8, 252, 200}}});
+    // A caption keeps its place and grows only where its text needs more room.
+    for (const Place& p : std::initializer_list<Place>{{"La_Profile", {312, 16, 105, 14}},
+                                                       {"La_Name1", {272, 48, 67, 14}},
+                                                       {"La_Place1", {272, 80, 54, 14}},
+                                                       {"La_Date1", {272, 112, 50, 14}},
+                                                       {"La_Occupation1", {272, 144, 95, 14}}}) {
+        const auto* label = about_.findChild<QLabel*>(QLatin1String(p.name));
+        ASSERT_NE(label, nullptr) << p.name;
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_EQ(label->geometry(), QRect(p.box.topLeft(), QSize(std::max(p.box.width(), textWidth), 14)))
+            << p.name;
+    }
     for (const char* value : {"La_Name2", "La_Place2", "La_Date2", "La_Occupation2", "La_Hobby2"}) {
         const auto* label = about_.findChild<QLabel*>(QLatin1String(value));
         ASSERT_NE(label, nullptr) << value;
