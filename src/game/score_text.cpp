@@ -7,9 +7,9 @@ namespace mombaro {
 std::optional<std::int32_t> parseStoredInteger(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
+    // from_chars takes a minus sign and digits, and nothing else: no plus
+    // sign, spaces or hexadecimal.
+    if (text.empty())
         return std::nullopt;
     std::int32_t value = 0;
     const char* end = text.data() + text.size();

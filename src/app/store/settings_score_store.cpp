@@ -1,6 +1,7 @@
 #include "app/store/settings_score_store.h"
 
 #include "app/store/ini_edit.h"
+#include "game/score_text.h"
 #include "platform/error.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,38 +60,6 @@ void enterSection(QSettings& settings, std::string_view section)
     const QString wanted = toQString(section);
     const QStringList matches = matchingNames(settings.childGroups(), wanted);
     settings.beginGroup(matches.isEmpty() ? wanted : matches.first());
-}
-
-// The text up to its first zero character as a 32-bit integer: an optional
-// minus sign and decimal digits, nothing else, in range. Anything else (a
-// plus sign, spaces, hexadecimal, trailing letters) is not an integer.
-std::optional<std::int32_t> parseInteger(QString text)
-{
-    const qsizetype zero = text.indexOf(QChar(0));
-    if (zero >= 0)
-        text.truncate(zero);
-
-    qsizetype i = 0;
-    const bool negative = !text.isEmpty() && text.at(0) == u'-';
-    if (negative)
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-
-    constexpr std::int64_t kLimit = std::int64_t{1} << 31; // magnitude of INT32_MIN
-    std::int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > kLimit)
-            return std::nullopt;
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
 }
 
 } // namespace
@@ -163,7 +131,7 @@ std::int32_t SettingsScoreStore::readInteger(std::string_view section, std::stri
     // value of another type.
     if (value.typeId() != QMetaType::QString)
         throw ConsoleError("Invalid data type for '" + std::string(name) + "'");
-    return parseInteger(value.toString()).value_or(defaultValue);
+    return parseStoredInteger(value.toString().toStdString()).value_or(defaultValue);
 }
 
 void SettingsScoreStore::writeInteger(std::string_view section, std::string_view name, std::int32_t value)
