@@ -3,6 +3,7 @@
 #include "platform/error.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace mombaro {
 namespace {
@@ -51,23 +52,38 @@ Console::Console(Services services, ConsoleObserver* observer)
 
 void Console::createTimers()
 {
+    const std::array<std::function<void()>, kTimerCount> handlers = {
+        [this] { Timer_MusicaInizialeTimer(); }, [this] { Timer_ClockTimer(); },
+        [this] { Timer_GambeTimer(); },          [this] { Timer_GiocoTimer(); },
+        [this] { TimerBraccioTimer(1); },        [this] { TimerBraccioTimer(2); },
+        [this] { TimerBraccioTimer(3); },        [this] { TimerBraccioTimer(4); },
+        [this] { Timer_MusicaMissTimer(); },     [this] { Timer_MusicaMiss2Timer(); },
+        [this] { Timer_RiprendiGiocoTimer(); },  [this] { Timer_OverTimer(); },
+        [this] { Timer_AnanCadeTimer(); },       [this] { Timer_LampeggioTimer(); },
+    };
     for (const TimerDesign& design : kTimers) {
-        std::function<void()> handler;
-        // The game's sequences bring their own handlers with them; until then
-        // their timers are never enabled.
-        if (design.id == TimerId::Clock)
-            handler = [this] { Timer_ClockTimer(); };
-        const int rank = static_cast<int>(design.id);
-        IntervalTimer* timer = nullptr;
-        timer = &scheduler_.addTimer(design.name, rank, design.interval,
-                                     [this, rank, handler] {
-                                         if (observer_)
-                                             observer_->timerTick(*timers_[static_cast<std::size_t>(rank)]);
-                                         if (handler)
-                                             dispatch(handler);
-                                     });
-        timers_[static_cast<std::size_t>(rank)] = timer;
+        const auto rank = static_cast<std::size_t>(design.id);
+        timers_[rank] = &scheduler_.addTimer(design.name, static_cast<int>(rank), design.interval,
+                                             [this, rank, handler = handlers[rank]] {
+                                                 if (observer_)
+                                                     observer_->timerTick(*timers_[rank]);
+                                                 dispatch(handler);
+                                             });
     }
+}
+
+IntervalTimer& Console::Tab_TimerBraccio(int position)
+{
+    if (position < 1 || position > kPositions)
+        throw std::out_of_range("juggler position outside 1..4");
+    return timer(static_cast<TimerId>(static_cast<int>(TimerId::Braccio1) + position - 1));
+}
+
+const JugglerSegments& Console::juggler(int position) const
+{
+    if (position < 1 || position > kPositions)
+        throw std::out_of_range("juggler position outside 1..4");
+    return tables_.Tab_Posizioni[static_cast<std::size_t>(position)];
 }
 
 void Console::create() { dispatch([this] { FormCreate(); }); }
@@ -108,8 +124,12 @@ void Console::mouseDown(ElementId id, MouseButton button, MouseButtons held, int
 {
     switch (element(id).role) {
     case MouseRole::Drag: dispatch([&] { Im_BaseMouseDown(button, held, x, y); }); break;
+    case MouseRole::GameA: dispatch([&] { Puls_GameAMouseDown(button); }); break;
+    case MouseRole::GameB: dispatch([&] { Puls_GameBMouseDown(button); }); break;
     case MouseRole::Time: dispatch([&] { Puls_TimeMouseDown(button); }); break;
-    default: break;
+    case MouseRole::ACL: dispatch([&] { Puls_ACLMouseDown(button); }); break;
+    case MouseRole::None:
+    case MouseRole::Open: break;
     }
 }
 
@@ -121,8 +141,15 @@ void Console::mouseMove(ElementId id, MouseButtons held, int x, int y)
 
 void Console::mouseUp(ElementId id, MouseButton button, MouseButtons, int, int)
 {
-    if (element(id).role == MouseRole::Time)
-        dispatch([&] { Puls_TimeMouseUp(button); });
+    switch (element(id).role) {
+    case MouseRole::GameA: dispatch([&] { Puls_GameAMouseUp(button); }); break;
+    case MouseRole::GameB: dispatch([&] { Puls_GameBMouseUp(button); }); break;
+    case MouseRole::Time: dispatch([&] { Puls_TimeMouseUp(button); }); break;
+    case MouseRole::ACL: dispatch([&] { Puls_ACLMouseUp(button); }); break;
+    case MouseRole::None:
+    case MouseRole::Drag:
+    case MouseRole::Open: break;
+    }
 }
 
 void Console::click(ElementId id)

@@ -9,7 +9,10 @@
 // Handlers and helpers keep the names the console's designers gave them; their
 // definitions are split by subsystem: console_shell.cpp (start-up, dragging,
 // cover), game_state.cpp (stop operations, random draws, pineapples),
-// console_score.cpp (number display, chance time), clock/clock_mode.cpp.
+// console_buttons.cpp (Game A, Game B, ACL, the start sequence),
+// console_juggler.cpp (moves, catches, speed), console_tick.cpp (pineapples
+// and flames), console_misses.cpp (misses and game over), console_score.cpp
+// (number display, chance time) and clock/clock_mode.cpp.
 
 #include "display/mouse_router.h"
 #include "display/screen.h"
@@ -131,9 +134,36 @@ public:
     void Puls_TimeMouseUp(MouseButton button);
     void Timer_ClockTimer();
 
-    // --- Key handlers (the juggler's moves arrive with the juggler) -------------
+    // --- Console buttons and the start of a game ----------------------------------
+    void Puls_GameAMouseDown(MouseButton button);
+    void Puls_GameAMouseUp(MouseButton button);
+    void Puls_GameBMouseDown(MouseButton button);
+    void Puls_GameBMouseUp(MouseButton button);
+    void Puls_ACLMouseDown(MouseButton button);
+    void Puls_ACLMouseUp(MouseButton button);
+    void Timer_MusicaInizialeTimer();
+
+    // --- Juggler: moves, catches and speed ----------------------------------------
     void FormKeyDown(int key);
     void FormKeyUp(int key);
+    void Timer_GambeTimer();
+    void TimerBraccioTimer(int position); // TimerBraccio1Timer .. TimerBraccio4Timer
+    void Verifica_CollisioneA();
+    void Verifica_CollisioneM();
+    void Randomizza(int column);
+    void Calcola_TimerGioco();
+
+    // --- Game tick: pineapples and flames -----------------------------------------
+    void Timer_GiocoTimer();
+
+    // --- Misses and game over -----------------------------------------------------
+    void Timer_MusicaMissTimer();
+    void Timer_AnanCadeTimer();
+    void Timer_MusicaMiss2Timer();
+    void Timer_RiprendiGiocoTimer();
+    void Timer_OverTimer();
+    void Timer_LampeggioTimer();
+    void Mostra_Vite();
 
 private:
     // MouseTarget: routes each event to the handler of the element's role.
@@ -150,7 +180,21 @@ private:
     void report(const std::string& errorText);
     void show(std::string_view name) { screen_.show(elementId(name)); }
     void hide(std::string_view name) { screen_.hide(elementId(name)); }
-    IntervalTimer& Tab_TimerBraccio(int position) { return timer(static_cast<TimerId>(static_cast<int>(TimerId::Braccio1) + position - 1)); }
+    IntervalTimer& Tab_TimerBraccio(int position);
+    // The segments of juggler position 1..4.
+    const JugglerSegments& juggler(int position) const;
+    bool lit(ElementId id) const { return screen_.visible(id); }
+    void pressGameButton(MouseButton button, std::string_view picture, std::string_view mark,
+                         std::int32_t& best);
+    void releaseGameButton(MouseButton button, std::string_view picture, int mode);
+    void catchTest(Channel catchSound);
+    void pineappleStep();
+    void flameStep();
+    void startDrop();
+    void startBurn();
+    void lightNewFlame();
+    void hideAllFlames();
+    void saveBestScore(const char* name, std::int32_t score);
 
     Services services_;
     ConsoleObserver* observer_;

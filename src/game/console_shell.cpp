@@ -78,10 +78,4 @@ void Console::Puls_OpenClick()
     Riempi_Schermo(screen_, tables_);
 }
 
-// The juggler's moves arrive with the juggler; until then the keys reach
-// these handlers and change nothing.
-void Console::FormKeyDown(int) {}
-
-void Console::FormKeyUp(int) {}
-
 } // namespace mombaro

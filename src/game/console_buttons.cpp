@@ -1,0 +1,138 @@
+// Game A, Game B and ACL, and the start sequence every game begins with: the
+// juggler walks from position 1 to 4 and back to 2 while the start music
+// plays, then the pineapples, the first flame, the lives and the keys are set.
+#include "game/console.h"
+
+#include "display/screen_patterns.h"
+
+#include <vector>
+
+namespace mombaro {
+
+void Console::pressGameButton(MouseButton button, std::string_view picture, std::string_view mark,
+                              std::int32_t& best)
+{
+    // Only the left button moves the picture; every button does the action.
+    if (button == MouseButton::Left)
+        hide(picture);
+    if (state_.In_Gioco || !state_.Aperto)
+        return;
+    Blocca_Timers_Musiche();
+    Pulisci_Schermo(screen_, tables_);
+    show(mark);
+    Trasforma_Score(best);
+}
+
+void Console::releaseGameButton(MouseButton button, std::string_view picture, int mode)
+{
+    if (button == MouseButton::Left)
+        show(picture);
+    if (state_.In_Gioco || !state_.Aperto)
+        return;
+    timer(TimerId::Clock).setEnabled(false);
+    timer(TimerId::Lampeggio).setEnabled(false);
+    state_.In_Gioco = true;
+    state_.Modo = mode;
+    state_.Score = 0;
+    state_.Punti_Presa = 1;
+    state_.Chance = false;
+    Prepara_Schermo(screen_);
+    Trasforma_Score(state_.Score);
+    state_.Livello = 0;
+    state_.Punti_Livello = 0;
+    state_.Rarita_Fiamme = 12;
+    timer(TimerId::Gioco).setInterval(650);
+    sound_.load(Channel::Music2, ".\\SOUND\\MISS.WAV");
+    sound_.Rewind(Channel::Music1);
+    sound_.Play(Channel::Music1);
+    state_.Passo = 0;
+    timer(TimerId::MusicaIniziale).setInterval(300);
+    timer(TimerId::MusicaIniziale).setEnabled(true);
+}
+
+void Console::Puls_GameAMouseDown(MouseButton button)
+{
+    pressGameButton(button, "Puls_GameA", "Im_GameA", state_.HiscoreA);
+}
+
+void Console::Puls_GameAMouseUp(MouseButton button) { releaseGameButton(button, "Puls_GameA", 1); }
+
+void Console::Puls_GameBMouseDown(MouseButton button)
+{
+    pressGameButton(button, "Puls_GameB", "Im_GameB", state_.HiscoreB);
+}
+
+void Console::Puls_GameBMouseUp(MouseButton button) { releaseGameButton(button, "Puls_GameB", 2); }
+
+void Console::Puls_ACLMouseDown(MouseButton)
+{
+    if (!state_.Aperto)
+        return;
+    Blocca_Tutto();
+    Pulisci_Schermo(screen_, tables_);
+}
+
+void Console::Puls_ACLMouseUp(MouseButton)
+{
+    if (state_.Aperto)
+        Riempi_Schermo(screen_, tables_);
+}
+
+namespace {
+
+struct WalkStep {
+    std::vector<const char*> hidden;
+    std::vector<const char*> shown;
+};
+
+// Steps 1 to 6 of the start sequence: the juggler's walk, pose by pose.
+const WalkStep kWalk[] = {
+    {{}, {"Im_Gogo1", "Im_Gogo1_BrG", "Im_Gogo1_GsxG", "Im_Gogo1_GdxS", "Im_Botte1"}},
+    {{"Im_Gogo1", "Im_Gogo1_BrG", "Im_Gogo1_GsxG", "Im_Gogo1_GdxS", "Im_Botte1"},
+     {"Im_Gogo2", "Im_Gogo2_BrG", "Im_Gogo2_GsxG", "Im_Gogo2_GdxS", "Im_Botte2"}},
+    {{"Im_Gogo2", "Im_Gogo2_BrG", "Im_Gogo2_GsxG", "Im_Gogo2_GdxS", "Im_Botte2"},
+     {"Im_Gogo3", "Im_Gogo3_BrG", "Im_Gogo3_GdxG", "Im_Gogo3_GsxS", "Im_Botte3"}},
+    {{"Im_Gogo3", "Im_Gogo3_BrG", "Im_Gogo3_GdxG", "Im_Gogo3_GsxS", "Im_Botte3"},
+     {"Im_Gogo4", "Im_Gogo4_BrS", "Im_Gogo4_GsxG", "Im_Gogo4_GdxG", "Im_Botte4"}},
+    {{"Im_Gogo4", "Im_Gogo4_BrS", "Im_Gogo4_GsxG", "Im_Gogo4_GdxG", "Im_Botte4"},
+     {"Im_Gogo3", "Im_Gogo3_BrG", "Im_Gogo3_GdxG", "Im_Gogo3_GsxS", "Im_Botte3"}},
+    {{"Im_Gogo3", "Im_Gogo3_BrG", "Im_Gogo3_GdxG", "Im_Gogo3_GsxS", "Im_Botte3"},
+     {"Im_Gogo2", "Im_Gogo2_BrS", "Im_Gogo2_GdxG", "Im_Gogo2_GsxG", "Im_Botte2"}},
+};
+
+} // namespace
+
+void Console::Timer_MusicaInizialeTimer()
+{
+    const int step = ++state_.Passo;
+    if (step >= 1 && step <= 6) {
+        const WalkStep& walk = kWalk[step - 1];
+        for (const char* name : walk.hidden)
+            hide(name);
+        for (const char* name : walk.shown)
+            show(name);
+        if (step == 1)
+            timer(TimerId::MusicaIniziale).setInterval(375);
+    } else if (step == 7) {
+        // The pose in which play begins: arm down, right leg up.
+        hide("Im_Gogo2_BrS");
+        hide("Im_Gogo2_GdxG");
+        show("Im_Gogo2_BrG");
+        show("Im_Gogo2_GdxS");
+        timer(TimerId::Gambe).setEnabled(true);
+        state_.Fase_Anan = false;
+        timer(TimerId::Gioco).setEnabled(true);
+    } else if (step == 8) {
+        state_.Altezza_Anan = {0, 3, 3, 1};
+        Mostra_Anan();
+        state_.Meta_Anan = {0, 1, 6, 6};
+        screen_.show(tables_.Tab_Fiamma[1][1]);
+        state_.Posizione = 2;
+        state_.Vite = 3;
+        state_.Comandi_Attivi = true;
+        state_.Tasto_Bloccato = false;
+        timer(TimerId::MusicaIniziale).setEnabled(false);
+    }
+}
+
+} // namespace mombaro
