@@ -140,5 +140,45 @@ TEST(Trace, theMenusShortcutKeysNeverReachTheConsoleAndEndStops)
     EXPECT_FALSE(run.has("6 hide Im_BaseTop"));
 }
 
+// Times of the lines that start with prefix (after the time).
+std::vector<long> timesOf(const TraceRun& run, const std::string& what)
+{
+    std::vector<long> times;
+    for (const std::string& l : run.lines) {
+        const auto space = l.find(' ');
+        if (l.compare(space + 1, std::string::npos, what) == 0)
+            times.push_back(std::stol(l.substr(0, space)));
+    }
+    return times;
+}
+
+TEST(Trace, aGameLeftAloneEndsAfterThreeMissesWithItsScoreSavedAndTheBlinking)
+{
+    const TraceRun run = trace("utc 10:00:00.000\nstored HiscoreA 1\n0 click Puls_Open\n"
+                               "100 click Puls_GameA\n60000 end\n");
+    ASSERT_EQ(run.status, 0);
+    // The start walk: a step every 375 ms from 300 ms after the release.
+    EXPECT_EQ(timesOf(run, "tick Timer_MusicaIniziale"),
+              (std::vector<long>{400, 775, 1150, 1525, 1900, 2275, 2650, 3025}));
+    // Three misses, each followed by the eleven steps of the dance.
+    EXPECT_EQ(timesOf(run, "tick Timer_MusicaMiss2").size(), 33u);
+    EXPECT_EQ(timesOf(run, "tick Timer_RiprendiGioco").size(), 2u);
+    const std::vector<long> over = timesOf(run, "tick Timer_Over");
+    ASSERT_EQ(over.size(), 1u);
+    const std::string state = run.startingWith("60000 state ");
+    const auto scoreAt = state.find(" Score=");
+    const std::string score = state.substr(scoreAt + 7, state.find(' ', scoreAt + 1) - scoreAt - 7);
+    ASSERT_GT(std::stoi(score), 1) << "a catch by the tick alone is expected in this game";
+    EXPECT_EQ(timesOf(run, "store HiScoreA " + score), std::vector<long>{over[0]});
+    EXPECT_NE(state.find(" HiscoreA=" + score + " "), std::string::npos);
+    EXPECT_NE(state.find(" In_Gioco=0 "), std::string::npos);
+    // The first blink 3750 ms after the game over, then one every 800 ms.
+    const std::vector<long> blinks = timesOf(run, "tick Timer_Lampeggio");
+    ASSERT_GE(blinks.size(), 3u);
+    EXPECT_EQ(blinks[0], over[0] + 3750);
+    EXPECT_EQ(blinks[1], blinks[0] + 800);
+    EXPECT_EQ(blinks[2], blinks[1] + 800);
+}
+
 } // namespace
 } // namespace mombaro
