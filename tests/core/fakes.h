@@ -2,11 +2,15 @@
 // Test doubles for the console's outward interfaces.
 
 #include "game/console.h"
+#include "game/random.h"
 #include "platform/error.h"
 
+#include <initializer_list>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mombaro::testing {
@@ -34,6 +38,7 @@ class FakeStore final : public ScoreStore {
 public:
     std::map<std::string, std::int32_t> values;
     std::set<std::string> notText;
+    std::set<std::string> refused; // value names whose write fails
     std::vector<std::string> reads;
 
     std::int32_t readInteger(std::string_view, std::string_view name, std::int32_t def) override
@@ -46,6 +51,8 @@ public:
     }
     void writeInteger(std::string_view, std::string_view name, std::int32_t value) override
     {
+        if (refused.count(std::string(name)))
+            throw ConsoleError("Failed to set data for '" + std::string(name) + "'");
         values[std::string(name)] = value;
     }
 };
@@ -112,6 +119,134 @@ struct ConsoleFixture {
         console.create();
         console.activate();
         clickAt("Puls_Open");
+    }
+};
+
+
+// The game's segments by number: columns 1..3 (S, C, D), sides 1..2 (S, D),
+// rows 1..7, positions 1..4; a juggler part is "" (body), "_BrS", "_GsxG"...
+inline std::string pineappleName(int column, int row)
+{
+    return std::string("Im_Anan") + "SCD"[column - 1] + std::to_string(row);
+}
+inline std::string flameName(int side, int row)
+{
+    return std::string("Im_Fiamma") + "SD"[side - 1] + std::to_string(row);
+}
+inline std::string jugglerName(int position, std::string_view part)
+{
+    return "Im_Gogo" + std::to_string(position) + std::string(part);
+}
+inline std::string barrelName(int position) { return "Im_Botte" + std::to_string(position); }
+
+// The first time of day (from midnight on) whose random seed satisfies
+// `wanted`, which receives the seed by value and makes its own draws from it.
+template <typename Wanted> TimeOfDay timeOfDayWhere(Wanted wanted)
+{
+    for (int ms = 0; ms < 24 * 3600 * 1000; ++ms) {
+        const TimeOfDay t{ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000};
+        if (wanted(seedFromTimeOfDay(t)))
+            return t;
+    }
+    throw std::logic_error("no time of day gives these draws");
+}
+
+// A console on which games are played and set up by hand.
+struct GameFixture : ConsoleFixture {
+    static constexpr Millis kStep8 = 2925; // last start step, after a release at 0
+
+    // Opens the cover if needed, clicks the game's button and runs the start
+    // sequence to its last step; returns the time of that step.
+    Millis startGame(std::string_view button = "Puls_GameA")
+    {
+        if (!console.state().Aperto)
+            startAndOpen();
+        clickAt(button);
+        const Millis step8 = console.now() + kStep8;
+        console.runUntil(step8);
+        return step8;
+    }
+
+    // The juggler alone at `position` in the play pose: arm down, left leg
+    // down, right leg up.
+    void placeJuggler(int position)
+    {
+        for (int p = 1; p <= kPositions; ++p) {
+            for (ElementId id : console.tables().Tab_Posizioni[static_cast<std::size_t>(p)].all())
+                console.screen().hide(id);
+        }
+        for (std::string_view part : {"", "_BrG", "_GsxG", "_GdxS"})
+            console.screen().show(elementId(jugglerName(position, part)));
+        console.screen().show(elementId(barrelName(position)));
+        console.state().Posizione = position;
+    }
+
+    // The pineapple of `column` alone in its column at `row` (0: none shown).
+    void putPineapple(int column, int row, int target)
+    {
+        for (int r = 1; r <= kRows; ++r)
+            console.screen().hide(elementId(pineappleName(column, r)));
+        if (row >= 1)
+            console.screen().show(elementId(pineappleName(column, row)));
+        console.state().Altezza_Anan[static_cast<std::size_t>(column)] = row;
+        console.state().Meta_Anan[static_cast<std::size_t>(column)] = target;
+    }
+
+    // Exactly these flames, as (side, row).
+    void putFlames(std::initializer_list<std::pair<int, int>> flames)
+    {
+        for (int s = 1; s <= kSides; ++s) {
+            for (int r = 1; r <= kRows; ++r)
+                console.screen().hide(elementId(flameName(s, r)));
+        }
+        for (auto [side, row] : flames)
+            console.screen().show(elementId(flameName(side, row)));
+    }
+
+    void setLit(std::string_view name, bool visible) { console.screen().setVisible(elementId(name), visible); }
+
+    std::set<std::string> litOf(const std::vector<std::string>& names) const
+    {
+        std::set<std::string> on;
+        for (const std::string& n : names) {
+            if (lit(n))
+                on.insert(n);
+        }
+        return on;
+    }
+    std::set<std::string> litFlames() const
+    {
+        std::vector<std::string> all;
+        for (int s = 1; s <= kSides; ++s) {
+            for (int r = 1; r <= kRows; ++r)
+                all.push_back(flameName(s, r));
+        }
+        return litOf(all);
+    }
+    std::set<std::string> litPineapples() const
+    {
+        std::vector<std::string> all;
+        for (int c = 1; c <= kColumns; ++c) {
+            for (int r = 1; r <= kRows; ++r)
+                all.push_back(pineappleName(c, r));
+        }
+        return litOf(all);
+    }
+    // Every lit segment of the juggler, at any position.
+    std::set<std::string> litJuggler() const
+    {
+        std::vector<std::string> all;
+        for (int p = 1; p <= kPositions; ++p) {
+            for (ElementId id : console.tables().Tab_Posizioni[static_cast<std::size_t>(p)].all())
+                all.emplace_back(element(id).name);
+        }
+        return litOf(all);
+    }
+
+    // The sound calls made since `mark` (a size of sound.calls taken before).
+    std::vector<std::string> soundsSince(std::size_t mark) const
+    {
+        return {sound.calls.begin() + static_cast<std::ptrdiff_t>(mark), sound.calls.end()};
     }
 };
 
