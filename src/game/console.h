@@ -194,6 +194,8 @@ private:
     void startBurn();
     void lightNewFlame();
     void hideAllFlames();
+    // Rows 1..lowestRow of every pineapple column, column by column.
+    void hidePineapples(int lowestRow);
     void saveBestScore(const char* name, std::int32_t score);
 
     Services services_;

@@ -103,10 +103,7 @@ void Console::Timer_MusicaMiss2Timer()
 
 void Console::Timer_RiprendiGiocoTimer()
 {
-    for (int c = 1; c <= kColumns; ++c) {
-        for (int r = 1; r <= kRows; ++r)
-            screen_.hide(tables_.Tab_Anan[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]);
-    }
+    hidePineapples(kRows);
     const JugglerSegments& j = juggler(state_.Posizione);
     screen_.hide(j.rightLegDown);
     screen_.show(j.rightLegUp);

@@ -49,15 +49,19 @@ void Console::hideAllFlames()
     }
 }
 
+void Console::hidePineapples(int lowestRow)
+{
+    for (int c = 1; c <= kColumns; ++c) {
+        for (int r = 1; r <= lowestRow; ++r)
+            screen_.hide(tables_.Tab_Anan[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]);
+    }
+}
+
 void Console::startDrop()
 {
     state_.Comandi_Attivi = false;
     Blocca_Timers_Musiche();
-    // The dropped pineapple stays in row 6; everything in the air goes.
-    for (int c = 1; c <= kColumns; ++c) {
-        for (int r = 1; r <= 5; ++r)
-            screen_.hide(tables_.Tab_Anan[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]);
-    }
+    hidePineapples(5); // the dropped pineapple stays in row 6; everything in the air goes
     hideAllFlames();
     sound_.load(Channel::Music2, ".\\SOUND\\MISS.WAV");
     sound_.Play(Channel::Music2);
@@ -107,10 +111,7 @@ void Console::startBurn()
     state_.Passo = 0;
     state_.Lato_Bruciato = side;
     state_.Bruciato = true;
-    for (int c = 1; c <= kColumns; ++c) {
-        for (int r = 1; r <= kRows; ++r)
-            screen_.hide(tables_.Tab_Anan[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]);
-    }
+    hidePineapples(kRows);
     const JugglerSegments& j = juggler(state_.Posizione);
     screen_.hide(j.armUp);
     screen_.show(j.armDown);
