@@ -59,6 +59,9 @@ TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent
     setContextMenuPolicy(Qt::PreventContextMenu);
     move(console_.windowLeft(), console_.windowTop());
     time_ = std::make_unique<QtTimeHost>(console_, [this] { repaintChanges(); }, this);
+    keyUpDelay_.setSingleShot(true);
+    keyUpDelay_.setInterval(kAutoRepeatPairWindowMs);
+    connect(&keyUpDelay_, &QTimer::timeout, this, [this] { deliverPendingKeyUp(); });
 }
 
 TForm1::~TForm1() = default;
@@ -161,17 +164,44 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
+    if (pendingKeyUp_ && pendingKeyUp_->qtKey == event->key()
+        && pendingKeyUp_->timestamp == event->timestamp()) {
+        // The held release was one half of an auto-repeat pair.
+        pendingKeyUp_.reset();
+        keyUpDelay_.stop();
+    } else {
+        deliverPendingKeyUp();
+    }
     const int vk = virtualKeyFromQt(event->key());
     feed([&] { console_.keyDown(vk); });
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event)
 {
-    // X11 sends a held key's repeats as release and press pairs: the key-up
-    // comes once, when the key really goes up.
+    // X11 sends a held key's repeats as release and press pairs with one
+    // timestamp. Qt marks most of them as repeats, but not when the press has
+    // not reached it yet; so a release waits a moment for a press of the same
+    // key at the same time before it counts as the key going up.
     if (event->isAutoRepeat())
         return;
-    const int vk = virtualKeyFromQt(event->key());
+    deliverPendingKeyUp();
+    pendingKeyUp_ = PendingKeyUp{event->key(), event->timestamp()};
+    keyUpDelay_.start();
+}
+
+void TForm1::focusOutEvent(QFocusEvent* event)
+{
+    deliverPendingKeyUp();
+    QWidget::focusOutEvent(event);
+}
+
+void TForm1::deliverPendingKeyUp()
+{
+    if (!pendingKeyUp_)
+        return;
+    const int vk = virtualKeyFromQt(pendingKeyUp_->qtKey);
+    pendingKeyUp_.reset();
+    keyUpDelay_.stop();
     feed([&] { console_.keyUp(vk); });
 }
 

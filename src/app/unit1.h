@@ -9,8 +9,10 @@
 #include "game/console.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -47,6 +49,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // ConsoleObserver
@@ -61,6 +64,15 @@ private:
     QPoint clientPoint(const QMouseEvent* event) const;
     void updateCursor(const QPoint& client);
     void repaintChanges();
+    void deliverPendingKeyUp();
+
+    // How long a key release waits for the press that would make it half of
+    // an auto-repeat pair; a key-up that late changes nothing a player sees.
+    static constexpr int kAutoRepeatPairWindowMs = 30;
+    struct PendingKeyUp {
+        int qtKey;
+        quint64 timestamp;
+    };
 
     Console console_;
     PictureBook pictures_;
@@ -68,6 +80,8 @@ private:
     QMenu* menu_ = nullptr;
     QWidget* splash_ = nullptr;
     QStringList pendingErrors_; // shown together in the next message box
+    std::optional<PendingKeyUp> pendingKeyUp_;
+    QTimer keyUpDelay_;
 };
 
 } // namespace mombaro
