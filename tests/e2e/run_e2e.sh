@@ -320,6 +320,110 @@ clock_text() {
 # region_is SCREENSHOT WINDOW_X WINDOW_Y GEOMETRY HASH
 region_is() { [ "$(crop_hashes "$(on "$1" "$2" "$3" "$4")")" = "$5" ]; }
 
+# The game's places. Segments overlap on the screen, so each segment below is
+# read on the largest part of its place that no other element of the console
+# paints over (worked out from the catalogue of places and sizes): there the
+# screen shows either that segment's picture or, when it is off, the dark case.
+# Items: NAME WINDOW_GEOMETRY PICTURE_GEOMETRY.
+juggler_places=(   # the body of the juggler at positions 1 to 4
+    "Im_Gogo1 21x28+97+157 21x28+13+1"
+    "Im_Gogo2 21x29+130+156 21x29+5+0"
+    "Im_Gogo3 20x28+205+157 20x28+13+0"
+    "Im_Gogo4 20x31+238+154 20x31+5+0")
+pineapple_places=( # the pineapples of columns S, C and D in rows 1 to 4
+    "S1 16x10+59+102 16x10+0+0" "S2 16x11+60+115 16x11+0+0"
+    "S3 17x11+60+130 17x11+0+0" "S4 15x14+61+143 15x14+0+0"
+    "C1 16x10+172+102 16x10+0+0" "C2 16x11+171+115 16x11+0+0"
+    "C3 17x11+170+130 17x11+0+0" "C4 15x14+172+143 15x14+0+0"
+    "D1 17x10+279+102 17x10+0+0" "D2 16x11+279+114 16x11+0+0"
+    "D3 14x13+280+127 14x13+0+0" "D4 14x14+280+142 14x14+0+0")
+left_button_geometry="46x45+67+395"   # Puls_Sx; the hot spot over it paints nothing
+right_button_geometry="46x44+271+395" # Puls_Dx
+game_a_button_geometry="19x12+213+500"
+screen_geometry="289x193+48+80"
+
+game_refs=()
+for item in "${juggler_places[@]}"; do
+    read -r name g pg <<<"$item"
+    game_refs+=("$assets/$name.png@$pg" "$base@$g")
+done
+for item in "${pineapple_places[@]}"; do
+    read -r name g pg <<<"$item"
+    game_refs+=("$assets/Im_Anan$name.png@$pg" "$base@$g")
+done
+game_refs+=("$assets/Puls_Sx.png@46x45+0+0" "$base@$left_button_geometry"
+            "$assets/Puls_Dx.png@46x44+0+0" "$base@$right_button_geometry"
+            "$assets/Puls_GameA.png@19x12+0+0" "$base@$game_a_button_geometry"
+            "$base@$screen_geometry")
+mapfile -t hashes < <(crop_hashes "${game_refs[@]}")
+[ "${#hashes[@]}" -eq "${#game_refs[@]}" ] || die "cannot read the game pictures in $assets"
+for ((k = 0; k < ${#hashes[@]}; k++)); do
+    [ "${#hashes[k]}" -eq 32 ] ||
+        die "cannot read ${game_refs[k]} (convert failed, see $work/convert.log)"
+done
+declare -A lit_ref dark_ref
+k=0
+for item in "${juggler_places[@]}" "${pineapple_places[@]}"; do
+    name=${item%% *}
+    lit_ref[$name]=${hashes[k++]} dark_ref[$name]=${hashes[k++]}
+    # A picture that looks like the dark case there could not be told apart.
+    [ "${lit_ref[$name]}" != "${dark_ref[$name]}" ] ||
+        die "the picture $name looks like the dark case at its place"
+done
+left_button_ref=${hashes[k++]} left_button_off=${hashes[k++]}
+right_button_ref=${hashes[k++]} right_button_off=${hashes[k++]}
+game_a_button_ref=${hashes[k++]} game_a_button_off=${hashes[k++]}
+screen_dark=${hashes[k++]}
+
+# button_state HASH LIT_HASH DARK_HASH -> on, off or ?
+button_state() { if [ "$1" = "$2" ]; then echo on; elif [ "$1" = "$3" ]; then echo off; else echo "?"; fi; }
+# read_game SCREENSHOT WINDOW_X WINDOW_Y: reads the game's segments on one
+# screenshot into
+#   juggler     the positions whose body is lit, e.g. "2"; "?" where a place
+#               shows neither the body nor the dark case
+#   pineapples  the lit pineapples of rows 1 to 4, e.g. "S3 C3 D1"; "?" as above
+#   left_button, right_button, game_a_button   on, off or ?
+# shellcheck disable=SC2034 # the buttons are also read by name, as ${!state}
+read_game() {
+    local items=() h=() item name g p=0 n state
+    for item in "${juggler_places[@]}" "${pineapple_places[@]}"; do
+        read -r _ g _ <<<"$item"
+        items+=("$(on "$1" "$2" "$3" "$g")")
+    done
+    for g in "$left_button_geometry" "$right_button_geometry" "$game_a_button_geometry"; do
+        items+=("$(on "$1" "$2" "$3" "$g")")
+    done
+    mapfile -t h < <(crop_hashes "${items[@]}")
+    juggler="" pineapples=""
+    for item in "${juggler_places[@]}" "${pineapple_places[@]}"; do
+        name=${item%% *}
+        if [ "${h[p]}" = "${lit_ref[$name]}" ]; then state=lit
+        elif [ "${h[p]}" = "${dark_ref[$name]}" ]; then state=dark
+        else state="?"; fi
+        p=$((p + 1))
+        case "$name/$state" in
+            Im_Gogo*/lit) n=${name#Im_Gogo}; juggler+=${juggler:+ }$n ;;
+            Im_Gogo*/\?) n=${name#Im_Gogo}; juggler+=${juggler:+ }"?$n" ;;
+            */lit) pineapples+=${pineapples:+ }$name ;;
+            */\?) pineapples+=${pineapples:+ }"?$name" ;;
+        esac
+    done
+    left_button=$(button_state "${h[p]}" "$left_button_ref" "$left_button_off")
+    right_button=$(button_state "${h[p + 1]}" "$right_button_ref" "$right_button_off")
+    game_a_button=$(button_state "${h[p + 2]}" "$game_a_button_ref" "$game_a_button_off")
+}
+
+# Gives the console the keyboard focus: a click on the case, or, if that does
+# not do it, a direct focus request.
+activate_console() {
+    xdotool mousemove --window "$console" 200 450 click 1
+    if ! poll 3000 has_focus "$console"; then
+        note "a click did not give the console the keyboard focus; setting it directly"
+        xdotool windowfocus --sync "$console"
+        poll 3000 has_focus "$console"
+    fi
+}
+
 # ---------------------------------------------------------------------------
 # Start the program as a user would: from the assets folder, with a fresh
 # home so the real best scores are never read or written.
@@ -537,21 +641,177 @@ else
     xdotool key Escape
 fi
 
-# 8. F1 in the console shows the About box at 0,0; Esc in the console ends
-#    the program.
-activate_console() {
-    xdotool mousemove --window "$console" 200 450 click 1
-    if ! poll 3000 has_focus "$console"; then
-        note "a click did not give the console the keyboard focus; setting it directly"
-        xdotool windowfocus --sync "$console"
-        poll 3000 has_focus "$console"
+# 8. A game of Game A, played with the mouse and the arrow keys.
+#    Holding GAME A shows the pressed button, the GAME A mark and the best
+#    score, 000 in a fresh home. The release starts the walk, which ends 2925 ms
+#    later with the juggler at position 2 and the pineapples up. Play is fast:
+#    left alone he is burnt about 8.4 s after the release, so the key checks
+#    start at once, keep him at positions 2 and 3, which both catch the centre
+#    pineapple, and leave the reading of the start screenshot for later.
+activate_console || die "the console cannot be given the keyboard focus before the game"
+xdotool mousemove --window "$console" 222 506 mousedown 1
+game_a_held() {
+    shot=$(screenshot 07-game-a-held) || return 1
+    read_game "$shot" "$wx" "$wy"
+    [ "$game_a_button" = off ] &&
+        region_is "$shot" "$wx" "$wy" "$game_a_geometry" "$game_a_ref" &&
+        [ "$(read_display "$shot" "$wx" "$wy")" = " 0 00 none" ]
+}
+if poll 3000 game_a_held; then
+    pass "holding GAME A shows the pressed button, the GAME A mark and the best score 000"
+else
+    if region_is "$shot" "$wx" "$wy" "$game_a_geometry" "$game_a_ref"; then mark=lit; else mark="not lit"; fi
+    fail "holding GAME A: the button picture is $game_a_button (expected off: the darker button of Im_Base.png), the GAME A mark is $mark, the display reads \"$(read_display "$shot" "$wx" "$wy")\" (expected \" 0 00 none\": best score 000, no colon, no AM/PM)"
+fi
+if region_is "$shot" "$wx" "$wy" "$miss_geometry" "$miss_off" && [ -z "$juggler" ] && [ -z "$pineapples" ]; then
+    pass "holding GAME A cleared the rest of the screen (no MISS mark, juggler or pineapple)"
+else
+    fail "holding GAME A left segments lit: juggler \"$juggler\", pineapples \"$pineapples\", or the MISS mark"
+fi
+
+xdotool mouseup 1
+release_ms=$(now_ms)
+since_release() { echo $(($(now_ms) - release_ms)); }
+game_started() {
+    local begun
+    begun=$(since_release)
+    shot=$(screenshot 08-game-started) || return 1
+    read_game "$shot" "$wx" "$wy"
+    # Step 8 of the walk lights S3, C3 and D1; the first pineapple step, 925 ms
+    # later, moves them to S2, C4 and D2.
+    if [ "$juggler" = 2 ] && { [ "$pineapples" = "S3 C3 D1" ] || [ "$pineapples" = "S2 C4 D2" ]; }; then
+        shown_ms=$begun
+        return 0
+    fi
+    not_yet_ms=$begun
+    return 1
+}
+# A screenshot takes a few hundred milliseconds, so the start is placed
+# between the last screenshot that does not show it and the first that does:
+# it is late only if a screenshot begun 3.5 s after the release still did not
+# show it.
+playing="" not_yet_ms=0 shown_ms=""
+if poll 4500 game_started; then
+    playing=1 start_shot=$shot
+    if [ "$not_yet_ms" -lt 3500 ]; then
+        pass "the game started within 3.5 s of the release of GAME A: the juggler stands at position 2 and the pineapples $pineapples are up (screenshots begun $not_yet_ms ms and $shown_ms ms after the release: not yet, then started)"
+    else
+        fail "the game started late: a screenshot begun $not_yet_ms ms after the release of GAME A did not show it yet (the juggler at 2 and the pineapples, first seen at $shown_ms ms); expected within 3500 ms"
+    fi
+else
+    fail "4.5 s after the release of GAME A the game has not started: juggler at \"$juggler\" (expected 2), pineapples \"$pineapples\" (expected S3 C3 D1, or S2 C4 D2 one step later; see $shots/08-game-started.png)"
+fi
+# late: a reminder, in a failure, that play may have stopped by then.
+late() {
+    local t
+    t=$(since_release)
+    if [ "$t" -ge 8000 ]; then
+        echo "$t ms after the release; left alone the juggler is burnt at about 8400 ms, so a slow run may have found play stopped"
+    else
+        echo "$t ms after the release"
     fi
 }
+
+# juggler_and_button NAME POSITION BUTTON STATE: a screenshot NAME shows the
+# juggler at POSITION only and the LEFT or RIGHT button picture in STATE.
+juggler_and_button() {
+    shot=$(screenshot "$1") || return 1
+    read_game "$shot" "$wx" "$wy"
+    local state=${3}_button
+    [ "$juggler" = "$2" ] && [ "${!state}" = "$4" ]
+}
+# press_arrow KEY FROM TO BUTTON HOLD_MS: presses KEY, holds it for HOLD_MS
+# (0: only until the move shows) while the server repeats it, and releases
+# it. The first key-down moves the juggler one position and lights the
+# button's picture; the repeated key-downs must move him no further; the
+# key-up puts the picture out. Fails if the juggler does not end at TO.
+press_arrow() {
+    local key=$1 from=$2 to=$3 button=$4 hold=$5 down rest state
+    state=${button}_button
+    xdotool keydown "$key"
+    down=$(now_ms)
+    if poll 1000 juggler_and_button "09-$key-down" "$to" "$button" on; then
+        pass "$key pressed ($((down - release_ms)) ms after the release): the juggler went from $from to $to and the ${button^^} button is lit"
+    else
+        fail "$key pressed ($((down - release_ms)) ms after the release; checked until $(late)): after 1 s the juggler is at \"$juggler\" (expected $to) and the ${button^^} button picture is ${!state} (expected on)"
+    fi
+    if [ "$hold" -gt 0 ]; then
+        rest=$((down + hold - $(now_ms)))
+        [ "$rest" -gt 0 ] && sleep "$((rest / 1000)).$(printf %03d $((rest % 1000)))"
+        if juggler_and_button "10-$key-held" "$to" "$button" on; then
+            pass "$key held for $hold ms, repeated by the server: the juggler stays at $to and the ${button^^} button stays lit"
+        else
+            fail "$key held for $hold ms, repeated by the server ($(late)): the juggler is at \"$juggler\" (expected $to: the repeated key-downs must not move him) and the ${button^^} button picture is ${!state} (expected on)"
+        fi
+    fi
+    xdotool keyup "$key"
+    if poll 1000 juggler_and_button "11-$key-up" "$to" "$button" off; then
+        pass "$key released: the ${button^^} button picture is gone and the juggler stays at $to"
+    else
+        fail "$key released ($(late)): the ${button^^} button picture is ${!state} (expected off) and the juggler is at \"$juggler\" (expected $to)"
+        return 1
+    fi
+}
+if [ -n "$playing" ]; then
+    xset r on && xset r rate 200 30
+    xset q | grep -Eq 'auto repeat: +on' ||
+        fail "the X server's auto-repeat could not be turned on; the held key is not repeated"
+    has_focus "$console" || activate_console || fail "the console lost the keyboard focus during the game"
+    # Right first: with the juggler at position 3 a held Left has room to
+    # move him one position too many.
+    if press_arrow Right 2 3 right 0; then
+        press_arrow Left 3 2 left 1500
+    else
+        note "the held Left is not tried: it starts from position 3"
+    fi
+    xset r off
+    note "the key checks ended $(since_release) ms after the release"
+
+    # The first screenshot of the game, read now.
+    if [ "$(read_display "$start_shot" "$wx" "$wy")" = " 0 00 none" ] &&
+        region_is "$start_shot" "$wx" "$wy" "$game_a_geometry" "$game_a_ref" &&
+        region_is "$start_shot" "$wx" "$wy" "$game_a_button_geometry" "$game_a_button_ref"; then
+        pass "at the start of play the GAME A button is raised again, the GAME A mark is lit and the score reads 000"
+    else
+        read_game "$start_shot" "$wx" "$wy"
+        fail "at the start of play ($start_shot): the GAME A button picture is $game_a_button (expected on), the display reads \"$(read_display "$start_shot" "$wx" "$wy")\" (expected \" 0 00 none\"), or the GAME A mark is off"
+    fi
+fi
+
+# ACL ends the game: held, the screen is dark; released, every segment is lit
+# as when the cover was opened, and nothing moves any more.
+xdotool mousemove --window "$console" 242 546 mousedown 1
+acl_held() { shot=$(screenshot 12-acl-held) && region_is "$shot" "$wx" "$wy" "$screen_geometry" "$screen_dark"; }
+if poll 3000 acl_held; then
+    pass "holding ACL cleared the screen: the screen area is the dark case of Im_Base.png, pixel for pixel"
+else
+    read_game "$shot" "$wx" "$wy"
+    fail "holding ACL: the screen area is not the dark case of Im_Base.png (juggler \"$juggler\", pineapples \"$pineapples\", display \"$(read_display "$shot" "$wx" "$wy")\"; see $shots/12-acl-held.png)"
+fi
+xdotool mouseup 1
+screen_full=$(crop_hashes "$work/screen-open.png@${screen_geometry%%+*}+0+0")
+acl_released() { shot=$(screenshot 13-acl-released) && region_is "$shot" "$wx" "$wy" "$screen_geometry" "$screen_full"; }
+if poll 3000 acl_released; then
+    pass "releasing ACL lit the whole screen: the screen area equals the one after OPEN, pixel for pixel ($(read_display "$shot" "$wx" "$wy"))"
+    sleep 0.8 # longer than a game tick and a leg step: a running game would show now
+    shot=$(screenshot 14-after-acl)
+    if region_is "$shot" "$wx" "$wy" "$screen_geometry" "$screen_full"; then
+        pass "the game stays stopped: 0.8 s after ACL the screen is unchanged"
+    else
+        fail "0.8 s after ACL the screen changed (a game timer still running?); see $shots/14-after-acl.png"
+    fi
+else
+    fail "after the release of ACL the screen area is not the fully lit screen seen after OPEN; the display reads \"$(read_display "$shot" "$wx" "$wy")\" (expected \"12:00 AM\"; see $shots/13-acl-released.png)"
+fi
+alive || die "the program ended during the game"
+
+# 9. F1 in the console shows the About box at 0,0; Esc in the console ends
+#    the program.
 activate_console || die "the console cannot be given the keyboard focus"
 at_position "$console" "$wx $wy" || fail "a click on the case moved the console to $(position "$console")"
 xdotool key F1
 if about=$(wait_window '^About he author\.\.\.' 3000); then
-    screenshot 07-about >/dev/null
+    screenshot 15-about >/dev/null
     if [ "$(geometry "$about")" = "0 0 470 239" ]; then
         pass "F1 showed the About box at 0,0, 470x239"
     else
@@ -576,7 +836,7 @@ if about=$(wait_window '^About he author\.\.\.' 3000); then
         fail "the About box did not become the active window after F1"
     fi
 else
-    screenshot 07-about >/dev/null
+    screenshot 15-about >/dev/null
     fail "F1 in the console did not show the About box within 3 s"
 fi
 
@@ -595,7 +855,7 @@ if ended; then
         fail "Esc in the console ended the program with status $status, expected 0"
     fi
 else
-    screenshot 08-after-esc >/dev/null
+    screenshot 16-after-esc >/dev/null
     fail "the program is still running 5 s after Esc in the console"
 fi
 
