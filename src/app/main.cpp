@@ -16,6 +16,10 @@ int main(int argc, char** argv)
     // only X11 allows (XWayland on a Wayland desktop).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Every place and size is in screen pixels at any display resolution: the
+    // console is never scaled.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     // The title of the program (its error boxes carry it as their caption). Not
     // the display name, which Qt would append to every window's title.
