@@ -132,9 +132,31 @@ class Palette:
         return self.index[name]
 
 
-class IndexCanvas:
+class _Canvas:
+    """Polygons in window coordinates drawn at ss x ss supersampling; the
+    subclass says what a colour is painted as."""
+
+    def _map(self, poly):
+        s = self.ss
+        return [((x - self.x0) * s, (y - self.y0) * s) for x, y in poly]
+
+    def _paint(self, colour):
+        raise NotImplementedError
+
+    def fill(self, polys, colour, tf=IDENTITY):
+        """Fill one polygon or a list of polygons with a colour."""
+        if polys and isinstance(polys[0], tuple):
+            polys = [polys]
+        paint = self._paint(colour)
+        for p in polys:
+            pts = self._map(tf(p))
+            if len(pts) >= 3:
+                self.draw.polygon(pts, fill=paint)
+
+
+class IndexCanvas(_Canvas):
     """A window-coordinate area [x0, x0+w) x [y0, y0+h) drawn with palette
-    indices at ss x ss supersampling."""
+    indices, colours given by name."""
 
     def __init__(self, palette, x0, y0, w, h, ss=8):
         self.palette = palette
@@ -142,19 +164,8 @@ class IndexCanvas:
         self.img = Image.new("L", (w * ss, h * ss), 0)
         self.draw = ImageDraw.Draw(self.img)
 
-    def _map(self, poly):
-        s = self.ss
-        return [((x - self.x0) * s, (y - self.y0) * s) for x, y in poly]
-
-    def fill(self, polys, colour, tf=IDENTITY):
-        """Fill one polygon or a list of polygons with a named colour."""
-        if polys and isinstance(polys[0], tuple):
-            polys = [polys]
-        idx = self.palette[colour]
-        for p in polys:
-            pts = self._map(tf(p))
-            if len(pts) >= 3:
-                self.draw.polygon(pts, fill=idx)
+    def _paint(self, colour):
+        return self.palette[colour]
 
     def pixels(self, pts, colour):
         """Set whole pixels, given by their window coordinates."""
@@ -186,7 +197,7 @@ class IndexCanvas:
         return im
 
 
-class RGBCanvas:
+class RGBCanvas(_Canvas):
     """A full-colour picture drawn supersampled and box-filtered."""
 
     def __init__(self, w, h, ss=4, background=(0, 0, 0), x0=0, y0=0):
@@ -194,17 +205,8 @@ class RGBCanvas:
         self.img = Image.new("RGB", (w * ss, h * ss), background)
         self.draw = ImageDraw.Draw(self.img)
 
-    def _map(self, poly):
-        s = self.ss
-        return [((x - self.x0) * s, (y - self.y0) * s) for x, y in poly]
-
-    def fill(self, polys, colour, tf=IDENTITY):
-        if polys and isinstance(polys[0], tuple):
-            polys = [polys]
-        for p in polys:
-            pts = self._map(tf(p))
-            if len(pts) >= 3:
-                self.draw.polygon(pts, fill=tuple(colour))
+    def _paint(self, colour):
+        return tuple(colour)
 
     def gradient_fill(self, poly, top, bottom, tf=IDENTITY):
         """Fill a polygon with a vertical gradient from colour top to bottom."""
