@@ -176,6 +176,21 @@ focused() { xdotool getwindowfocus 2>/dev/null; }
 has_focus() { [ "$(focused)" = "$1" ]; }
 title() { xdotool getwindowname "$1" 2>/dev/null; }
 
+expect_window() { # WINDOW WHAT "X Y WIDTH HEIGHT" TITLE: place, size and title
+    local at
+    at=$(geometry "$1")
+    if [ "$at" = "$3" ]; then
+        pass "$2 at/size $3"
+    else
+        fail "$2 at/size $at, expected $3"
+    fi
+    if [ "$(title "$1")" = "$4" ]; then
+        pass "$2 title \"$4\""
+    else
+        fail "$2 title is \"$(title "$1")\", expected \"$4\""
+    fi
+}
+
 wait_window() { # PATTERN TIMEOUT_MS -> the first visible window of that name
     local id deadline=$(($(now_ms) + $2))
     while :; do
@@ -440,16 +455,7 @@ note "started $program (pid $pid) on display $DISPLAY, work folder $work"
 # 1. The splash window, centred on the 1024x768 screen.
 splash=$(wait_window '^About Mombaro\.\.\.' 10000) ||
     die "the splash window \"About Mombaro...\" did not appear within 10 s"
-if [ "$(geometry "$splash")" = "388 230 248 308" ]; then
-    pass "splash window centred: left 388, top 230, 248x308"
-else
-    fail "splash window at/size $(geometry "$splash"), expected 388 230 248 308"
-fi
-if [ "$(title "$splash")" = "About Mombaro..." ]; then
-    pass "splash window title \"About Mombaro...\""
-else
-    fail "splash window title is \"$(title "$splash")\", expected \"About Mombaro...\""
-fi
+expect_window "$splash" "splash window (centred)" "388 230 248 308" "About Mombaro..."
 
 # 2. The console, off the screen until PLAY.
 console=$(wait_window '^Mombaro Simulator$' 10000) ||
@@ -812,16 +818,8 @@ at_position "$console" "$wx $wy" || fail "a click on the case moved the console 
 xdotool key F1
 if about=$(wait_window '^About he author\.\.\.' 3000); then
     screenshot 15-about >/dev/null
-    if [ "$(geometry "$about")" = "0 0 470 239" ]; then
-        pass "F1 showed the About box at 0,0, 470x239"
-    else
-        fail "the About box is at/size $(geometry "$about"), expected 0 0 470 239"
-    fi
-    if [ "$(title "$about")" = "About he author..." ]; then
-        pass "About box title \"About he author...\""
-    else
-        fail "About box title is \"$(title "$about")\", expected \"About he author...\""
-    fi
+    expect_window "$about" "About box shown by F1" "0 0 470 239" "About he author..."
+
     if poll 3000 has_focus "$about"; then
         pass "the About box is the active window"
         xdotool key Escape
