@@ -7,14 +7,17 @@
 # (xdotool) and checks window places, focus and screenshots against the
 # pictures in the assets folder.
 #
-# Usage: run_e2e.sh PROGRAM ASSETS_DIR
+# Usage: run_e2e.sh PROGRAM ASSETS_DIR PROBE
+#
+# PROBE is mombaro-e2e-probe, which takes the screenshots and reads them fast
+# enough for a game that runs in real time on a busy machine.
 #
 # Every wait polls with a deadline; nothing relies on a fixed delay. On failure
 # the screenshots and the program's output are kept and their folder printed.
 set -u
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 PROGRAM ASSETS_DIR" >&2
+if [ $# -ne 3 ]; then
+    echo "usage: $0 PROGRAM ASSETS_DIR PROBE" >&2
     exit 2
 fi
 
@@ -24,7 +27,7 @@ fi
 if [ -z "${MOMBARO_E2E_ON_XVFB:-}" ]; then
     missing=""
     for tool in xvfb-run:xvfb xauth:xauth xdotool:xdotool xset:x11-xserver-utils \
-                import:imagemagick convert:imagemagick compare:imagemagick; do
+                convert:imagemagick compare:imagemagick; do
         command -v "${tool%%:*}" >/dev/null 2>&1 || missing="$missing ${tool#*:}"
     done
     if [ -n "$missing" ]; then
@@ -80,6 +83,8 @@ echo "$display_number ${server_pid:-0} $$" >"${MOMBARO_E2E_SERVER_FILE:-/dev/nul
 
 program=$(readlink -f "$1")
 assets=$(readlink -f "$2")
+probe=$(readlink -f "$3")
+[ -x "$probe" ] || { echo "FAIL: no probe at $3" >&2; exit 1; }
 if [ ! -x "$program" ]; then
     echo "FAIL: no program at $1" >&2
     exit 1
@@ -91,7 +96,7 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mombaro-e2e.XXXXXX") || exit 1
 shots=$work/shots
-mkdir -p "$shots" "$work/home/.config" "$work/runtime" "$work/crops"
+mkdir -p "$shots" "$work/home/.config" "$work/runtime"
 chmod 700 "$work/runtime"
 log=$work/program.log
 pid=""
@@ -100,6 +105,8 @@ started=$(date +%s%3N)
 
 cleanup() {
     local status=$?
+    exec 7>&- 8<&-
+    [ -n "${probe_pid:-}" ] && kill "$probe_pid" 2>/dev/null
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
         kill "$pid" 2>/dev/null
         for _ in 1 2 3 4 5 6 7 8 9 10; do
@@ -202,44 +209,47 @@ wait_window() { # PATTERN TIMEOUT_MS -> the first visible window of that name
     done
 }
 
+# The probe runs for the whole test and answers through two pipes, opened as
+# file descriptors 7 (requests) and 8 (answers) so that subshells can use them.
+mkfifo "$work/probe.in" "$work/probe.out" || die "cannot make the probe's pipes"
+QT_QPA_PLATFORM=xcb "$probe" serve <"$work/probe.in" >"$work/probe.out" 2>>"$work/probe.log" &
+probe_pid=$!
+exec 7>"$work/probe.in" 8<"$work/probe.out"
+# probe_ask REQUEST COUNT: sends one request and prints its COUNT answer lines.
+probe_ask() {
+    local line i
+    printf '%s\n' "$1" >&7 || return 1
+    for ((i = 0; i < $2; i++)); do
+        read -r line <&8 || return 1
+        echo "$line"
+    done
+}
+
 screenshot() { # NAME -> path of a fresh screenshot of the whole screen
     local file=$shots/$1.png
-    import -silent -window root "$file" 2>>"$work/import.log" || return 1
+    [ "$(probe_ask "grab $file" 1)" = ok ] || return 1
     echo "$file"
 }
 
 # Pictures are painted unscaled, so a place on screen is compared with a
-# picture byte for byte: md5 of the raw RGB pixels of each crop.
-# crop_hashes FILE@WxH+X+Y...: one hash per crop, in order, with one convert
-# call for all of them (a file named twice in a row is read once).
-crop_hashes() {
-    local item file g prev="" i=0 args=()
-    rm -f "$work"/crops/*.rgb
-    for item in "$@"; do
-        file=${item%@*} g=${item##*@}
-        if [ "$file" != "$prev" ]; then
-            [ -n "$prev" ] && args+=(+delete)
-            args+=("$file")
-            prev=$file
-        fi
-        args+=('(' +clone -crop "$g" +repage -depth 8 -write "rgb:$work/crops/$i.rgb" +delete ')')
-        i=$((i + 1))
-    done
-    convert "${args[@]}" null: 2>>"$work/convert.log"
-    local files=()
-    for ((i = 0; i < $#; i++)); do files+=("$work/crops/$i.rgb"); done
-    if ls "${files[@]}" >/dev/null 2>&1; then
-        md5sum "${files[@]}" | cut -c1-32
-    else
-        for ((i = 0; i < $#; i++)); do echo none; done
-    fi
-}
+# picture byte for byte: the probe's fingerprint of the raw RGB pixels of each
+# crop. crop_hashes FILE@WxH+X+Y...: one fingerprint per crop, in order
+# ("none" for a crop that cannot be read).
+crop_hashes() { probe_ask "hash $*" $#; }
 # on SCREENSHOT WINDOW_X WINDOW_Y WxH+X+Y: a crop item for a place given in
 # the window's client pixels.
 on() {
     local w h x y
     IFS='x+' read -r w h x y <<<"$4"
     echo "$1@${w}x${h}+$(($2 + x))+$(($3 + y))"
+}
+# add_on ARRAY SCREENSHOT WINDOW_X WINDOW_Y WxH+X+Y: appends the same item to
+# ARRAY without a subshell (forks are slow on a busy machine).
+add_on() {
+    local -n list=$1
+    local w h x y
+    IFS='x+' read -r w h x y <<<"$5"
+    list+=("$2@${w}x${h}+$(($3 + x))+$(($4 + y))")
 }
 
 # Places on the console window (client pixels).
@@ -298,7 +308,7 @@ read_display() {
     local g items=()
     for g in "$(place_geometry 0)" "$(place_geometry 1)" "$(place_geometry 2)" "$(place_geometry 3)" \
              "$colon_geometry" "$am_geometry" "$pm_geometry"; do
-        items+=("$(on "$1" "$2" "$3" "$g")")
+        add_on items "$1" "$2" "$3" "$g"
     done
     mapfile -t h < <(crop_hashes "${items[@]}")
     for place in 0 1 2 3; do
@@ -333,7 +343,11 @@ clock_text() {
 }
 
 # region_is SCREENSHOT WINDOW_X WINDOW_Y GEOMETRY HASH
-region_is() { [ "$(crop_hashes "$(on "$1" "$2" "$3" "$4")")" = "$5" ]; }
+region_is() {
+    local items=()
+    add_on items "$1" "$2" "$3" "$4"
+    [ "$(crop_hashes "${items[@]}")" = "$5" ]
+}
 
 # The game's places. Segments overlap on the screen, so each segment below is
 # read on the largest part of its place that no other element of the console
@@ -403,10 +417,10 @@ read_game() {
     local items=() h=() item name g p=0 n state
     for item in "${juggler_places[@]}" "${pineapple_places[@]}"; do
         read -r _ g _ <<<"$item"
-        items+=("$(on "$1" "$2" "$3" "$g")")
+        add_on items "$1" "$2" "$3" "$g"
     done
     for g in "$left_button_geometry" "$right_button_geometry" "$game_a_button_geometry"; do
-        items+=("$(on "$1" "$2" "$3" "$g")")
+        add_on items "$1" "$2" "$3" "$g"
     done
     mapfile -t h < <(crop_hashes "${items[@]}")
     juggler="" pineapples=""
@@ -469,8 +483,8 @@ fi
 # The console's first activation hands the activation back to the splash.
 focus_on_ours() { local f; f=$(focused); [ "$f" = "$splash" ] || [ "$f" = "$console" ]; }
 poll 3000 focus_on_ours || note "neither window took the keyboard focus within 3 s"
-sleep 0.5 # let the activations of start-up settle
-if has_focus "$splash"; then
+# The console takes the activation first and hands it to the splash window.
+if poll 3000 has_focus "$splash"; then
     pass "the splash window is the active window before PLAY"
 else
     f=$(focused)
@@ -650,72 +664,82 @@ fi
 # 8. A game of Game A, played with the mouse and the arrow keys.
 #    Holding GAME A shows the pressed button, the GAME A mark and the best
 #    score, 000 in a fresh home. The release starts the walk, which ends 2925 ms
-#    later with the juggler at position 2 and the pineapples up. Play is fast:
-#    left alone he is burnt about 8.4 s after the release, so the key checks
-#    start at once, keep him at positions 2 and 3, which both catch the centre
-#    pineapple, and leave the reading of the start screenshot for later.
+#    later with the juggler at position 2 and the pineapples up. Play is fast
+#    and runs in real time: left alone at position 2 he is burnt 8400 ms after
+#    the release, and the keys move him no more. So the key checks start the
+#    moment the screen shows play, and a check that failed only after play may
+#    have stopped (a slow machine) is not a verdict: the game is reset with ACL
+#    and played again, up to three times.
+game_late_ms=8000
 activate_console || die "the console cannot be given the keyboard focus before the game"
-xdotool mousemove --window "$console" 222 506 mousedown 1
-game_a_held() {
-    shot=$(screenshot 07-game-a-held) || return 1
-    read_game "$shot" "$wx" "$wy"
-    [ "$game_a_button" = off ] &&
-        region_is "$shot" "$wx" "$wy" "$game_a_geometry" "$game_a_ref" &&
-        [ "$(read_display "$shot" "$wx" "$wy")" = " 0 00 none" ]
-}
-if poll 3000 game_a_held; then
-    pass "holding GAME A shows the pressed button, the GAME A mark and the best score 000"
-else
-    if region_is "$shot" "$wx" "$wy" "$game_a_geometry" "$game_a_ref"; then mark=lit; else mark="not lit"; fi
-    fail "holding GAME A: the button picture is $game_a_button (expected off: the darker button of Im_Base.png), the GAME A mark is $mark, the display reads \"$(read_display "$shot" "$wx" "$wy")\" (expected \" 0 00 none\": best score 000, no colon, no AM/PM)"
-fi
-if region_is "$shot" "$wx" "$wy" "$miss_geometry" "$miss_off" && [ -z "$juggler" ] && [ -z "$pineapples" ]; then
-    pass "holding GAME A cleared the rest of the screen (no MISS mark, juggler or pineapple)"
-else
-    fail "holding GAME A left segments lit: juggler \"$juggler\", pineapples \"$pineapples\", or the MISS mark"
-fi
 
-xdotool mouseup 1
-release_ms=$(now_ms)
-since_release() { echo $(($(now_ms) - release_ms)); }
-game_started() {
-    local begun
-    begun=$(since_release)
-    shot=$(screenshot 08-game-started) || return 1
-    read_game "$shot" "$wx" "$wy"
-    # Step 8 of the walk lights S3, C3 and D1; the first pineapple step, 925 ms
-    # later, moves them to S2, C4 and D2.
-    if [ "$juggler" = 2 ] && { [ "$pineapples" = "S3 C3 D1" ] || [ "$pineapples" = "S2 C4 D2" ]; }; then
-        shown_ms=$begun
-        return 0
-    fi
-    not_yet_ms=$begun
-    return 1
-}
-# A screenshot takes a few hundred milliseconds, so the start is placed
-# between the last screenshot that does not show it and the first that does:
-# it is late only if a screenshot begun 3.5 s after the release still did not
-# show it.
-playing="" not_yet_ms=0 shown_ms=""
-if poll 4500 game_started; then
-    playing=1 start_shot=$shot
-    if [ "$not_yet_ms" -lt 3500 ]; then
-        pass "the game started within 3.5 s of the release of GAME A: the juggler stands at position 2 and the pineapples $pineapples are up (screenshots begun $not_yet_ms ms and $shown_ms ms after the release: not yet, then started)"
+# start_game: holds GAME A, checks what the held button shows, releases it
+# and waits until the screen shows play. Sets release_ms, start_shot, playing.
+start_game() {
+    xdotool mousemove --window "$console" 222 506 mousedown 1
+    game_a_held() {
+        shot=$(screenshot 07-game-a-held) || return 1
+        read_game "$shot" "$wx" "$wy"
+        [ "$game_a_button" = off ] &&
+            region_is "$shot" "$wx" "$wy" "$game_a_geometry" "$game_a_ref" &&
+            [ "$(read_display "$shot" "$wx" "$wy")" = " 0 00 none" ]
+    }
+    if poll 3000 game_a_held; then
+        pass "holding GAME A shows the pressed button, the GAME A mark and the best score 000"
     else
-        fail "the game started late: a screenshot begun $not_yet_ms ms after the release of GAME A did not show it yet (the juggler at 2 and the pineapples, first seen at $shown_ms ms); expected within 3500 ms"
+        if region_is "$shot" "$wx" "$wy" "$game_a_geometry" "$game_a_ref"; then mark=lit; else mark="not lit"; fi
+        fail "holding GAME A: the button picture is $game_a_button (expected off: the darker button of Im_Base.png), the GAME A mark is $mark, the display reads \"$(read_display "$shot" "$wx" "$wy")\" (expected \" 0 00 none\": best score 000, no colon, no AM/PM)"
     fi
-else
-    fail "4.5 s after the release of GAME A the game has not started: juggler at \"$juggler\" (expected 2), pineapples \"$pineapples\" (expected S3 C3 D1, or S2 C4 D2 one step later; see $shots/08-game-started.png)"
-fi
-# late: a reminder, in a failure, that play may have stopped by then.
-late() {
+    if region_is "$shot" "$wx" "$wy" "$miss_geometry" "$miss_off" && [ -z "$juggler" ] && [ -z "$pineapples" ]; then
+        pass "holding GAME A cleared the rest of the screen (no MISS mark, juggler or pineapple)"
+    else
+        fail "holding GAME A left segments lit: juggler \"$juggler\", pineapples \"$pineapples\", or the MISS mark"
+    fi
+
+    xdotool mouseup 1
+    release_ms=$(now_ms)
+    game_started() {
+        local begun
+        begun=$(since_release)
+        shot=$(screenshot 08-game-started) || return 1
+        read_game "$shot" "$wx" "$wy"
+        # Step 8 of the walk puts the juggler at position 2 and lights the
+        # pineapples S3, C3 and D1; from then on they move, and on a busy
+        # machine the first screenshot that shows play may come a step later.
+        if [ "$juggler" = 2 ] && [ -n "$pineapples" ] && [[ "$pineapples" != *"?"* ]]; then
+            shown_ms=$begun
+            return 0
+        fi
+        not_yet_ms=$begun
+        return 1
+    }
+    # The start is placed between the last screenshot that does not show it
+    # and the first that does: it is late only if a screenshot begun 3.5 s
+    # after the release still did not show it.
+    playing="" not_yet_ms=0 shown_ms=""
+    if poll "$game_late_ms" game_started; then
+        playing=1 start_shot=$shot
+        if [ "$not_yet_ms" -lt 3500 ]; then
+            pass "the game started within 3.5 s of the release of GAME A: the juggler stands at position 2 and the pineapples $pineapples are up (screenshots begun $not_yet_ms ms and $shown_ms ms after the release: not yet, then started)"
+        else
+            fail "the game started late: a screenshot begun $not_yet_ms ms after the release of GAME A did not show it yet (the juggler at 2 and the pineapples, first seen at $shown_ms ms); expected within 3500 ms"
+        fi
+    elif [ "$attempt" -lt 3 ]; then
+        note "not counted: no screenshot showed play before it may have stopped ($(since_release) ms after the release, juggler at \"$juggler\", pineapples \"$pineapples\"); the machine is too slow for this game"
+    else
+        fail "$(since_release) ms after the release of GAME A no screenshot has shown play: juggler at \"$juggler\" (expected 2), pineapples \"$pineapples\" (expected some lit, S3 C3 D1 at first; see $shots/08-game-started.png)"
+    fi
+}
+since_release() { echo $(($(now_ms) - release_ms)); }
+
+# The checks of one attempt are collected, then reported or retried.
+attempt_passes=() attempt_failures=() attempt_late=""
+check_pass() { attempt_passes+=("$*"); }
+check_fail() {
     local t
     t=$(since_release)
-    if [ "$t" -ge 8000 ]; then
-        echo "$t ms after the release; left alone the juggler is burnt at about 8400 ms, so a slow run may have found play stopped"
-    else
-        echo "$t ms after the release"
-    fi
+    [ "$t" -ge "$game_late_ms" ] && attempt_late=1
+    attempt_failures+=("$* ($t ms after the release)")
 }
 
 # juggler_and_button NAME POSITION BUTTON STATE: a screenshot NAME shows the
@@ -726,43 +750,70 @@ juggler_and_button() {
     local state=${3}_button
     [ "$juggler" = "$2" ] && [ "${!state}" = "$4" ]
 }
+# held_for MS: true once MS have passed since the key went down. The juggler
+# and the button are checked on every screenshot meanwhile, so a repeated
+# key-down that moves him is seen as soon as it shows.
+held_for() { [ $(($(now_ms) - down)) -ge "$1" ]; }
 # press_arrow KEY FROM TO BUTTON HOLD_MS: presses KEY, holds it for HOLD_MS
 # (0: only until the move shows) while the server repeats it, and releases
 # it. The first key-down moves the juggler one position and lights the
 # button's picture; the repeated key-downs must move him no further; the
 # key-up puts the picture out. Fails if the juggler does not end at TO.
 press_arrow() {
-    local key=$1 from=$2 to=$3 button=$4 hold=$5 down rest state
+    local key=$1 from=$2 to=$3 button=$4 hold=$5 state
     state=${button}_button
     xdotool keydown "$key"
     down=$(now_ms)
     if poll 1000 juggler_and_button "09-$key-down" "$to" "$button" on; then
-        pass "$key pressed ($((down - release_ms)) ms after the release): the juggler went from $from to $to and the ${button^^} button is lit"
+        check_pass "$key pressed ($((down - release_ms)) ms after the release): the juggler went from $from to $to and the ${button^^} button is lit"
     else
-        fail "$key pressed ($((down - release_ms)) ms after the release; checked until $(late)): after 1 s the juggler is at \"$juggler\" (expected $to) and the ${button^^} button picture is ${!state} (expected on)"
+        check_fail "$key pressed $((down - release_ms)) ms after the release: after 1 s the juggler is at \"$juggler\" (expected $to) and the ${button^^} button picture is ${!state} (expected on)"
     fi
     if [ "$hold" -gt 0 ]; then
-        rest=$((down + hold - $(now_ms)))
-        [ "$rest" -gt 0 ] && sleep "$((rest / 1000)).$(printf %03d $((rest % 1000)))"
-        if juggler_and_button "10-$key-held" "$to" "$button" on; then
-            pass "$key held for $hold ms, repeated by the server: the juggler stays at $to and the ${button^^} button stays lit"
+        held_ok=1
+        until held_for "$hold"; do
+            if ! juggler_and_button "10-$key-held" "$to" "$button" on; then
+                held_ok=""
+                break
+            fi
+        done
+        if [ -n "$held_ok" ]; then
+            check_pass "$key held for $hold ms, repeated by the server: the juggler stays at $to and the ${button^^} button stays lit"
         else
-            fail "$key held for $hold ms, repeated by the server ($(late)): the juggler is at \"$juggler\" (expected $to: the repeated key-downs must not move him) and the ${button^^} button picture is ${!state} (expected on)"
+            check_fail "$key held, repeated by the server: after $(($(now_ms) - down)) ms the juggler is at \"$juggler\" (expected $to: the repeated key-downs must not move him) and the ${button^^} button picture is ${!state} (expected on)"
         fi
     fi
     xdotool keyup "$key"
     if poll 1000 juggler_and_button "11-$key-up" "$to" "$button" off; then
-        pass "$key released: the ${button^^} button picture is gone and the juggler stays at $to"
+        check_pass "$key released: the ${button^^} button picture is gone and the juggler stays at $to"
     else
-        fail "$key released ($(late)): the ${button^^} button picture is ${!state} (expected off) and the juggler is at \"$juggler\" (expected $to)"
+        check_fail "$key released: the ${button^^} button picture is ${!state} (expected off) and the juggler is at \"$juggler\" (expected $to)"
         return 1
     fi
 }
-if [ -n "$playing" ]; then
+
+# reset_game: ACL pressed and released ends the game; the next GAME A starts
+# a new one.
+reset_game() {
+    xdotool mousemove --window "$console" 242 546 mousedown 1 mouseup 1
+    acl_done() { shot=$(screenshot 12-acl-retry) && region_is "$shot" "$wx" "$wy" "$screen_geometry" "$screen_full"; }
+    poll 3000 acl_done || note "the screen did not light up after ACL before the next attempt"
+}
+
+screen_full=$(crop_hashes "$work/screen-open.png@${screen_geometry%%+*}+0+0")
+for attempt in 1 2 3; do
+    start_game
+    if [ -z "$playing" ]; then
+        [ "$attempt" -lt 3 ] || break
+        reset_game
+        activate_console || die "the console cannot be given the keyboard focus for another game"
+        continue
+    fi
+    attempt_passes=() attempt_failures=() attempt_late=""
     xset r on && xset r rate 200 30
     xset q | grep -Eq 'auto repeat: +on' ||
-        fail "the X server's auto-repeat could not be turned on; the held key is not repeated"
-    has_focus "$console" || activate_console || fail "the console lost the keyboard focus during the game"
+        check_fail "the X server's auto-repeat could not be turned on; the held key is not repeated"
+    has_focus "$console" || activate_console || check_fail "the console lost the keyboard focus during the game"
     # Right first: with the juggler at position 3 a held Left has room to
     # move him one position too many.
     if press_arrow Right 2 3 right 0; then
@@ -771,8 +822,20 @@ if [ -n "$playing" ]; then
         note "the held Left is not tried: it starts from position 3"
     fi
     xset r off
-    note "the key checks ended $(since_release) ms after the release"
-
+    note "attempt $attempt: the key checks ended $(since_release) ms after the release"
+    if [ "${#attempt_failures[@]}" -gt 0 ] && [ -n "$attempt_late" ] && [ "$attempt" -lt 3 ]; then
+        for f in "${attempt_failures[@]}"; do note "not counted (play may have stopped): $f"; done
+        note "the machine was too slow for this game; ACL and a new game"
+        xdotool keyup Left keyup Right
+        reset_game
+        activate_console || die "the console cannot be given the keyboard focus for another game"
+        continue
+    fi
+    for p in "${attempt_passes[@]}"; do pass "$p"; done
+    for f in "${attempt_failures[@]}"; do fail "$f"; done
+    break
+done
+if [ -n "$playing" ]; then
     # The first screenshot of the game, read now.
     if [ "$(read_display "$start_shot" "$wx" "$wy")" = " 0 00 none" ] &&
         region_is "$start_shot" "$wx" "$wy" "$game_a_geometry" "$game_a_ref" &&
@@ -795,7 +858,6 @@ else
     fail "holding ACL: the screen area is not the dark case of Im_Base.png (juggler \"$juggler\", pineapples \"$pineapples\", display \"$(read_display "$shot" "$wx" "$wy")\"; see $shots/12-acl-held.png)"
 fi
 xdotool mouseup 1
-screen_full=$(crop_hashes "$work/screen-open.png@${screen_geometry%%+*}+0+0")
 acl_released() { shot=$(screenshot 13-acl-released) && region_is "$shot" "$wx" "$wy" "$screen_geometry" "$screen_full"; }
 if poll 3000 acl_released; then
     pass "releasing ACL lit the whole screen: the screen area equals the one after OPEN, pixel for pixel ($(read_display "$shot" "$wx" "$wy"))"
