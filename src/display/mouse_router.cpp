@@ -1,5 +1,7 @@
 #include "display/mouse_router.h"
 
+#include "platform/wrapping.h"
+
 namespace mombaro {
 namespace {
 
@@ -37,14 +39,14 @@ void MouseRouter::press(int x, int y, MouseButton button, MouseTarget& target)
     if (button == MouseButton::Left)
         captured_ = id;
     const Rect& place = element(*id).place;
-    target.mouseDown(*id, button, held_, x - place.left, y - place.top);
+    target.mouseDown(*id, button, held_, wrappingSub(x, place.left), wrappingSub(y, place.top));
 }
 
 void MouseRouter::move(int x, int y, MouseTarget& target)
 {
     if (const auto id = receiver(x, y)) {
         const Rect& place = element(*id).place;
-        target.mouseMove(*id, held_, x - place.left, y - place.top);
+        target.mouseMove(*id, held_, wrappingSub(x, place.left), wrappingSub(y, place.top));
     }
 }
 
@@ -60,7 +62,7 @@ void MouseRouter::release(int x, int y, MouseButton button, MouseTarget& target)
         // The click belongs to a left press and release on the same element.
         if (pressedHere && place.contains(x, y))
             target.click(*id);
-        target.mouseUp(*id, button, held_, x - place.left, y - place.top);
+        target.mouseUp(*id, button, held_, wrappingSub(x, place.left), wrappingSub(y, place.top));
     }
     if (button == MouseButton::Right)
         target.contextMenu();

@@ -3,6 +3,7 @@
 
 #include "display/screen_patterns.h"
 #include "platform/error.h"
+#include "platform/wrapping.h"
 
 #include <utility>
 
@@ -64,8 +65,8 @@ void Console::Im_BaseMouseMove(MouseButtons shift, int x, int y)
 {
     if (!shift.left)
         return;
-    setWindowTop(windowTop_ + y - state_.Drag_Y);
-    setWindowLeft(windowLeft_ + x - state_.Drag_X);
+    setWindowTop(wrappingAdd(windowTop_, wrappingSub(y, state_.Drag_Y)));
+    setWindowLeft(wrappingAdd(windowLeft_, wrappingSub(x, state_.Drag_X)));
 }
 
 void Console::Puls_OpenClick()

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace mombaro {
 namespace {
 
@@ -80,6 +83,38 @@ TEST_F(ConsoleShell, aLeftDragMovesTheWindowVerticallyFirstThenHorizontally)
     // same screen point is now (10, 20) again in window coordinates.
     console.mouseMove(10, 20);
     EXPECT_EQ(observer.moves.size(), 2u);
+}
+
+// The window's place and the pointer wrap like every 32-bit integer of the
+// console, whatever coordinates the pointer reports.
+TEST_F(ConsoleShell, aDragAtTheLimitsOfThe32BitCoordinatesWraps)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
+    console.create();
+    struct Case {
+        std::int32_t windowLeft, windowTop, moveX, moveY;
+    } cases[] = {
+        {-400, 0, kMin, kMax},
+        {-400, 0, kMax, kMin},
+        {kMax, kMax, kMax, kMax},
+        {kMin, kMin, kMin, kMin},
+        {kMax, kMin, 100, 120},
+    };
+    for (const Case& c : cases) {
+        console.setWindowLeft(c.windowLeft);
+        console.setWindowTop(c.windowTop);
+        observer.moves.clear();
+        // Pressed on the screen's hot spot (48, 80): Drag_X = 52, Drag_Y = 40.
+        console.mouseDown(100, 120, MouseButton::Left);
+        console.mouseMove(c.moveX, c.moveY);
+        console.mouseUp(c.moveX, c.moveY, MouseButton::Left);
+        const std::int32_t x = wrap(std::int64_t{c.moveX} - 48);
+        const std::int32_t y = wrap(std::int64_t{c.moveY} - 80);
+        EXPECT_EQ(console.windowTop(), wrap(std::int64_t{c.windowTop} + y - 40)) << c.moveX << "," << c.moveY;
+        EXPECT_EQ(console.windowLeft(), wrap(std::int64_t{c.windowLeft} + x - 52)) << c.moveX << "," << c.moveY;
+    }
 }
 
 TEST_F(ConsoleShell, dragsWorkOnEverySurfaceButNeverFromAButtonOrWithTheRightButton)
