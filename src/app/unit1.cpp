@@ -81,7 +81,8 @@ void TForm1::feed(Input input)
 
 void TForm1::repaintChanges()
 {
-    for (const Rect& r : console_.screen().takeDirty())
+    console_.screen().takeDirty(dirty_);
+    for (const Rect& r : dirty_)
         update(QRect(r.left, r.top, r.width, r.height));
 }
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMenu;
 
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<QtTimeHost> time_;
     QMenu* menu_ = nullptr;
     QWidget* splash_ = nullptr;
+    std::vector<Rect> dirty_;   // kept between repaints, so its memory is reused
     QStringList pendingErrors_; // shown together in the next message box
     std::optional<PendingKeyUp> pendingKeyUp_;
     QTimer keyUpDelay_;

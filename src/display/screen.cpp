@@ -39,7 +39,7 @@ void Screen::setVisible(ElementId id, bool visible)
     if (flag == visible)
         return;
     flag = visible;
-    dirty_.push_back(element(id).place);
+    markDirty(id);
     if (observer_)
         observer_->visibilityChanged(id, visible);
 }
@@ -52,16 +52,32 @@ void Screen::setDigit(int place, int digit)
     if (shown == digit)
         return;
     shown = digit;
-    dirty_.push_back(element(digitPlaceElement(place)).place);
+    markDirty(digitPlaceElement(place));
     if (observer_)
         observer_->digitChanged(place, digit);
+}
+
+void Screen::markDirty(ElementId id)
+{
+    bool& marked = marked_[static_cast<std::size_t>(id)];
+    if (marked)
+        return;
+    marked = true;
+    dirty_.push_back(element(id).place);
 }
 
 std::vector<Rect> Screen::takeDirty()
 {
     std::vector<Rect> taken;
-    taken.swap(dirty_);
+    takeDirty(taken);
     return taken;
+}
+
+void Screen::takeDirty(std::vector<Rect>& into)
+{
+    into.assign(dirty_.begin(), dirty_.end());
+    dirty_.clear();
+    marked_.fill(false);
 }
 
 } // namespace mombaro

@@ -35,15 +35,23 @@ public:
     void setDigit(int place, int digit);
     void clearDigit(int place) { setDigit(place, kNoDigit); }
 
-    // The rectangles changed since the last call, for the next repaint.
+    // The rectangles changed since the last call, for the next repaint. An
+    // element changed several times is listed once, so the list never holds
+    // more than one rectangle per element however long nobody takes it.
     std::vector<Rect> takeDirty();
+    // The same into a list the caller keeps, so a host that repaints after
+    // every batch of events reuses its memory instead of growing a new list.
+    void takeDirty(std::vector<Rect>& into);
 
     void setObserver(ScreenObserver* observer) { observer_ = observer; }
 
 private:
+    void markDirty(ElementId id);
+
     std::array<bool, kElementCount> visible_{};
     std::array<int, kDigitPlaces> digits_{};
     std::vector<Rect> dirty_;
+    std::array<bool, kElementCount> marked_{}; // listed in dirty_ already
     ScreenObserver* observer_ = nullptr;
 };
 

@@ -93,6 +93,24 @@ TEST(ScreenState, onlyRealChangesMarkTheirRectangles)
     EXPECT_TRUE(screen.takeDirty().empty());
 }
 
+TEST(ScreenState, anElementChangedAgainAndAgainIsListedOnceUntilTaken)
+{
+    // A host that never repaints (the trace runner) must not collect a
+    // rectangle for every change of a run that lasts for hours.
+    Screen screen;
+    const ElementId pelzo = elementId("Im_Pelzo1");
+    for (int i = 0; i < 1000; ++i) {
+        screen.setVisible(pelzo, i % 2 == 0);
+        screen.setDigit(3, i % 10);
+    }
+    std::vector<Rect> dirty;
+    screen.takeDirty(dirty);
+    EXPECT_EQ(dirty, (std::vector<Rect>{element(pelzo).place, element(elementId("Im_NumPos3")).place}));
+    screen.show(pelzo); // the last round hid it
+    screen.takeDirty(dirty);
+    EXPECT_EQ(dirty, std::vector<Rect>{element(pelzo).place}) << "taken marks are cleared";
+}
+
 TEST(ScreenState, noDigitPictureOutsideZeroToNineCanBeSelected)
 {
     Screen screen;

@@ -1,6 +1,9 @@
 // The headless runner: scripts in, trace lines out.
 #include "trace_runner.h"
 
+#include "platform/error.h"
+#include "trace_store.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -70,7 +73,44 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"5 click Im_Nowhere\n", "line 1: no element named"},
                       BadScript{"utc 25:00:00.000\n", "line 1: bad time of day"},
                       BadScript{"5 move 1\n", "line 1: 'move' takes 2"},
-                      BadScript{"5 keydown left\n", "line 1: bad virtual-key code"}));
+                      BadScript{"5 keydown left\n", "line 1: bad virtual-key code"},
+                      BadScript{"-5 dump\n", "line 1: time -5 lies before the start"},
+                      BadScript{"stored HiscoreA 10\n-1 end\n", "line 2: time -1 lies before the start"}));
+
+TEST(Trace, aScriptSavedWithAByteOrderMarkRunsLikeAnyOther)
+{
+    const TraceRun plain = trace("utc 10:00:00.000\n10 click Puls_Open\n20 end\n");
+    const TraceRun marked = trace("\xEF\xBB\xBFutc 10:00:00.000\n10 click Puls_Open\n20 end\n");
+    ASSERT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(marked.lines, plain.lines);
+}
+
+// A store that takes no value, as a store file in a folder nobody can create.
+class RefusingStore final : public PlantableStore {
+public:
+    std::int32_t readInteger(std::string_view, std::string_view, std::int32_t d) override { return d; }
+    void writeInteger(std::string_view, std::string_view name, std::int32_t) override
+    {
+        throw ConsoleError("Failed to set data for '" + std::string(name) + "'");
+    }
+    void plantText(const std::string& name, const std::string&) override { writeInteger("", name, 0); }
+    void plantNonText(const std::string& name) override { writeInteger("", name, 0); }
+};
+
+TEST(Trace, setupValuesTheStoreRefusesStopTheRunWithStatusTwo)
+{
+    for (const char* script : {"stored HiscoreA 5\n0 end\n", "stored-binary HiscoreB\n0 end\n"}) {
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        TraceOptions options;
+        options.openStore = [] { return std::make_unique<RefusingStore>(); };
+        EXPECT_EQ(runTrace(in, out, err, options), 2) << script;
+        EXPECT_NE(err.str().find("could not take the setup's stored values: Failed to set data for 'Hiscore"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_TRUE(out.str().empty()) << "nothing runs from values the script did not get";
+    }
+}
 
 TEST(Trace, startUpReadsTheStoreWithoutRegardToCaseAndOpensEveryChannelAtZero)
 {

@@ -3,6 +3,7 @@
 #include "file_store.h"
 #include "trace_runner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -25,6 +26,11 @@ int main(int argc, char** argv)
     }
     if (scriptPath == "-")
         return mombaro::runTrace(std::cin, std::cout, std::cerr, options);
+    std::error_code error;
+    if (std::filesystem::is_directory(scriptPath, error)) {
+        std::cerr << "mombaro-trace: " << scriptPath << " is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream script(scriptPath);
     if (!script) {
         std::cerr << "mombaro-trace: cannot read " << scriptPath << '\n';

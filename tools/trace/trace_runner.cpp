@@ -188,6 +188,9 @@ void parse(std::istream& script, Setup& setup, std::vector<TimedLine>& timed)
     while (std::getline(script, raw)) {
         ++number;
         try {
+            // A script saved with a byte-order mark reads like any other.
+            if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0)
+                raw.erase(0, 3);
             if (const auto hash = raw.find('#'); hash != std::string::npos)
                 raw.erase(hash);
             std::istringstream in(raw);
@@ -197,7 +200,11 @@ void parse(std::istream& script, Setup& setup, std::vector<TimedLine>& timed)
             if (words.empty())
                 continue;
             const std::string& head = words[0];
-            const bool isTimed = !head.empty() && (std::isdigit(static_cast<unsigned char>(head[0])) != 0);
+            auto digitAt = [&head](std::size_t i) {
+                return i < head.size() && std::isdigit(static_cast<unsigned char>(head[i])) != 0;
+            };
+            // A line that starts with a number, negative or not, is a timed line.
+            const bool isTimed = digitAt(0) || (head[0] == '-' && digitAt(1));
             if (!isTimed) {
                 if (!timed.empty())
                     throw ScriptError("setup line '" + head + "' after a timed line");
@@ -234,6 +241,8 @@ void parse(std::istream& script, Setup& setup, std::vector<TimedLine>& timed)
                 continue;
             }
             const Millis time = toInt(head, "time");
+            if (time < 0)
+                throw ScriptError("time " + head + " lies before the start (0)");
             if (time < lastTime)
                 throw ScriptError("time goes back from " + std::to_string(lastTime));
             lastTime = time;
@@ -267,6 +276,8 @@ void parse(std::istream& script, Setup& setup, std::vector<TimedLine>& timed)
             throw ScriptError("line " + std::to_string(number) + ": " + e.what());
         }
     }
+    if (script.bad())
+        throw ScriptError("the script could not be read to its end");
 }
 
 } // namespace
@@ -282,12 +293,18 @@ int runTrace(std::istream& script, std::ostream& out, std::ostream& err, const T
         return 2;
     }
 
-    std::unique_ptr<PlantableStore> store =
-        options.openStore ? options.openStore() : std::make_unique<MemoryScoreStore>();
-    for (const auto& [name, text] : setup.stored)
-        store->plantText(name, text);
-    for (const auto& name : setup.storedBinary)
-        store->plantNonText(name);
+    std::unique_ptr<PlantableStore> store;
+    try {
+        store = options.openStore ? options.openStore() : std::make_unique<MemoryScoreStore>();
+        for (const auto& [name, text] : setup.stored)
+            store->plantText(name, text);
+        for (const auto& name : setup.storedBinary)
+            store->plantNonText(name);
+    } catch (const std::exception& e) {
+        // The run would not start from the values the script asked for.
+        err << "mombaro-trace: the store could not take the setup's stored values: " << e.what() << '\n';
+        return 2;
+    }
     if (setup.unwritable)
         store = std::make_unique<UnwritableStore>(std::move(store));
 
