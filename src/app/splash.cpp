@@ -1,5 +1,6 @@
 #include "app/splash.h"
 
+#include "app/link_addresses.h"
 #include "app/shell_open.h"
 #include "app/unit1.h"
 
@@ -13,12 +14,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#ifndef MOMBARO_CONTACT_ADDRESS
-#define MOMBARO_CONTACT_ADDRESS "mailto:mombaro@example.org"
-#endif
-#ifndef MOMBARO_WEB_ADDRESS
-#define MOMBARO_WEB_ADDRESS "https://mombaro.example.org"
-#endif
 
 namespace mombaro {
 namespace {
@@ -117,8 +112,8 @@ TSplashForm::TSplashForm(TForm1& form, QWidget* aboutForm)
     picture->setPixmap(QPixmap(QStringLiteral(":/assets/Im_Piccina.png")));
     label(this, "La_Title", QStringLiteral("Mombaro Simulator"), {27, 16, 195, 15}, arial(12, true), Qt::white);
     label(this, "La_Version", QStringLiteral("Version 1.03"), {76, 32, 97, 15}, arial(12, true), Qt::white);
-    link(this, "La_Email", QStringLiteral(MOMBARO_CONTACT_ADDRESS), {4, 248, 241, 15}, [this] { La_EmailClick(); });
-    link(this, "LA_Http", QStringLiteral(MOMBARO_WEB_ADDRESS), {27, 224, 195, 15}, [this] { LA_HttpClick(); });
+    link(this, "La_Email", QString::fromUtf8(kContactAddress), {4, 248, 241, 15}, [this] { La_EmailClick(); });
+    link(this, "LA_Http", QString::fromUtf8(kWebAddress), {27, 224, 195, 15}, [this] { LA_HttpClick(); });
 
     auto* play = new QPushButton(QStringLiteral("- PLAY -"), this);
     play->setObjectName(QStringLiteral("Puls_Play"));
@@ -186,9 +181,9 @@ void TSplashForm::Puls_PlayClick()
     form_.activateWindow();
 }
 
-void TSplashForm::La_EmailClick() { shellOpenAddress(QStringLiteral(MOMBARO_CONTACT_ADDRESS)); }
+void TSplashForm::La_EmailClick() { shellOpenAddress(QString::fromUtf8(kContactAddress)); }
 
-void TSplashForm::LA_HttpClick() { shellOpenAddress(QStringLiteral(MOMBARO_WEB_ADDRESS)); }
+void TSplashForm::LA_HttpClick() { shellOpenAddress(QString::fromUtf8(kWebAddress)); }
 
 void TSplashForm::PM_1AboutClick()
 {

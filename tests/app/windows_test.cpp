@@ -2,7 +2,9 @@
 #include "app/about.h"
 #include "app/key_codes.h"
 #include "app/shell_open.h"
+#include "app/link_addresses.h"
 #include "app/splash.h"
+#include "hostile_text.h"
 #include "app_fixture.h"
 
 #include <QAction>
@@ -252,6 +254,14 @@ TEST(SplashPlace, isCentredOnTheOuterSizeAndNeverAboveOrLeftOfTheScreen)
     EXPECT_EQ(centredOn({1024, 768}, {256, 334}), QPoint(384, 217));
     EXPECT_EQ(centredOn({1023, 767}, {256, 334}), QPoint(383, 216));
     EXPECT_EQ(centredOn({200, 300}, {256, 334}), QPoint(0, 0));
+}
+
+TEST(LinkAddresses, anyTextGivenToTheBuildIsCompiledInAsText)
+{
+    EXPECT_EQ(std::string(kHostileText),
+              "mailto:\"quoted\";rm -rf x; $(make) `tick` ${HOME} \\back\\slash\nline \xC3\xA9%s");
+    EXPECT_EQ(QString::fromUtf8(kContactAddress), QStringLiteral("mailto:mombaro@example.org"))
+        << "the default contact address";
 }
 
 TEST(LinkAddresses, onlyMailAndWebAddressesAreHandedToTheDesktop)
