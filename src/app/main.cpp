@@ -5,6 +5,7 @@
 #include "app/splash.h"
 #include "app/system_wall_clock.h"
 #include "app/unit1.h"
+#include "app/window_watch.h"
 #include "app/store/settings_score_store.h"
 #include "sound/sdl/sdl_audio.h"
 
@@ -43,5 +44,13 @@ int main(int argc, char** argv)
     // splash window back to the front.
     form.show();
     form.activateWindow();
+
+    // The console's window destroyed by another program, or the splash
+    // window before PLAY (the console still lies off the screen then), ends
+    // the program: nothing would be left to play or to end it with.
+    mombaro::DestroyedWindowWatch watch([] { QCoreApplication::quit(); });
+    watch.watch(form);
+    watch.watch(splash);
+    app.installNativeEventFilter(&watch);
     return app.exec();
 }

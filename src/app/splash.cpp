@@ -5,6 +5,7 @@
 #include "app/unit1.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -82,12 +83,13 @@ QLabel* link(QWidget* parent, const char* name, const QString& text, QRect box,
 
 } // namespace
 
-int playLeft(int screenWidth, int formWidth) { return (screenWidth - formWidth) / 2; }
+int playLeft(const QRect& screen, int formWidth) { return screen.left() + (screen.width() - formWidth) / 2; }
 
-QPoint centredOn(const QSize& screen, const QSize& outer)
+QPoint centredOn(const QRect& screen, const QSize& outer)
 {
-    return {std::max(0, (screen.width() - outer.width()) / 2),
-            std::max(0, (screen.height() - outer.height()) / 2)};
+    return screen.topLeft()
+        + QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                 std::max(0, (screen.height() - outer.height()) / 2));
 }
 
 TSplashForm::TSplashForm(TForm1& form, QWidget* aboutForm)
@@ -169,14 +171,27 @@ void TSplashForm::showEvent(QShowEvent* event)
     centred_ = true;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize frame = frameGeometry().size();
-    move(centredOn(screen->geometry().size(), frame.isValid() ? frame : size()));
+    move(centredOn(screen->geometry(), frame.isValid() ? frame : size()));
+}
+
+void TSplashForm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // Closed by its user (Alt+F4, say) before PLAY, it would leave a program
+    // with no window on the screen: the console still lies off it.
+    if (!played_)
+        PM_8ExitClick();
 }
 
 void TSplashForm::Puls_PlayClick()
 {
-    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
-    form_.console().setWindowLeft(playLeft(screenWidth, form_.width()));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    form_.console().setWindowLeft(playLeft(screen, form_.width()));
+    played_ = true;
     close(); // hides it: only the console window ends the program
+    // Hidden for good: a later first activation of the console (one that a
+    // box at start-up held up, say) must not bring it back.
+    form_.setSplash(nullptr);
     form_.raise();
     form_.activateWindow();
 }
@@ -200,6 +215,10 @@ void TSplashForm::PM_6ManualClick() { shellOpenFile(QStringLiteral(".\\Manual.EX
 
 void TSplashForm::PM_8ExitClick()
 {
+    if (endProgram_) {
+        endProgram_();
+        return;
+    }
     // Posted: the event loop ends when it reaches the request.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -6,25 +6,32 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QMenu;
 
 namespace mombaro {
 
 class TForm1;
 
-// Where PLAY puts the console: (screen width − window width) / 2, truncated
-// toward zero (negative on a screen narrower than the console).
-int playLeft(int screenWidth, int formWidth);
+// Where PLAY puts the console on the primary screen: its left edge plus
+// (screen width − window width) / 2, the half truncated toward zero (negative
+// on a screen narrower than the console).
+int playLeft(const QRect& screen, int formWidth);
 
 // Where a window of the given outer size is centred on the screen: each
-// coordinate truncated and raised to 0.
-QPoint centredOn(const QSize& screen, const QSize& outer);
+// coordinate truncated and kept inside the screen's top-left corner.
+QPoint centredOn(const QRect& screen, const QSize& outer);
 
 class TSplashForm final : public QWidget {
 public:
     TSplashForm(TForm1& form, QWidget* aboutForm);
 
     QMenu* menu() const { return PM_Menu_; }
+
+    // What ends the program (Exit, or this window closed by its user before
+    // PLAY); by default a quit request posted to the event loop.
+    void setEndProgram(std::function<void()> endProgram) { endProgram_ = std::move(endProgram); }
 
     void Puls_PlayClick();
     void La_EmailClick();
@@ -37,6 +44,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenu();
@@ -45,6 +53,8 @@ private:
     QWidget* about_;
     QMenu* PM_Menu_ = nullptr;
     bool centred_ = false;
+    bool played_ = false;
+    std::function<void()> endProgram_;
 };
 
 } // namespace mombaro

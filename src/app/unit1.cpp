@@ -154,7 +154,15 @@ void TForm1::forwardButton(QMouseEvent* event, void (Console::*handler)(int, int
 
 void TForm1::mousePressEvent(QMouseEvent* event) { forwardButton(event, &Console::mouseDown); }
 
-void TForm1::mouseReleaseEvent(QMouseEvent* event) { forwardButton(event, &Console::mouseUp); }
+void TForm1::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Only the left button captures the mouse. X11 still hands this window
+    // the release of a button pressed on it wherever the pointer has gone;
+    // another button's release off the window is not the console's.
+    if (event->button() != Qt::LeftButton && !rect().contains(clientPoint(event)))
+        return;
+    forwardButton(event, &Console::mouseUp);
+}
 
 void TForm1::mouseMoveEvent(QMouseEvent* event)
 {
@@ -219,12 +227,21 @@ void TForm1::showError(const QString& text)
     QMetaObject::invokeMethod(
         this,
         [this] {
+            // The console's first activation belongs to start-up, whatever
+            // box opens then: a box that took the activation first would
+            // otherwise leave it for later, and the splash window with it.
+            if (console_.state().Prima_Attivazione)
+                feed([this] { console_.activate(); });
             const QString message = pendingErrors_.join(QStringLiteral("\n\n"));
             pendingErrors_.clear();
-            // Centred on the screen: the console may still lie off it.
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Mombaro Simulator"), message,
-                            QMessageBox::Ok);
-            box.exec();
+            // Modal for the whole program, but without an event loop of its
+            // own: nothing waits for OK. Centred on the screen, as the console
+            // may still lie off it.
+            auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Mombaro Simulator"), message,
+                                        QMessageBox::Ok);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::ApplicationModal);
+            box->show();
         },
         Qt::QueuedConnection);
 }

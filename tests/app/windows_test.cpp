@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -234,26 +235,101 @@ TEST_F(Shell, theMenusShortcutsActInTheConsoleWindowBeforeItsKeyHandlers)
 }
 
 struct PlayCase {
-    int screenWidth;
+    QRect screen;
     int left;
 };
 
-class PlayLeft : public ::testing::TestWithParam<PlayCase> {};
-
-TEST_P(PlayLeft, isHalfTheSpareWidthTruncatedTowardZero)
+void PrintTo(const PlayCase& c, std::ostream* out)
 {
-    EXPECT_EQ(playLeft(GetParam().screenWidth, 383), GetParam().left);
+    *out << c.screen.width() << " wide at x " << c.screen.left() << " -> left " << c.left;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PlayLeft,
-                         ::testing::Values(PlayCase{1024, 320}, PlayCase{800, 208}, PlayCase{320, -31},
-                                           PlayCase{383, 0}, PlayCase{1920, 768}));
+class PlayLeft : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(PlayLeft, isHalfTheSpareWidthTruncatedTowardZeroFromThePrimaryScreensLeftEdge)
+{
+    EXPECT_EQ(playLeft(GetParam().screen, 383), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlayLeft,
+    ::testing::Values(PlayCase{{0, 0, 1024, 768}, 320}, PlayCase{{0, 0, 800, 600}, 208},
+                      PlayCase{{0, 0, 320, 240}, -31}, PlayCase{{0, 0, 383, 580}, 0},
+                      PlayCase{{0, 0, 1920, 1080}, 768},
+                      // A primary screen right of or left of another one.
+                      PlayCase{{1920, 0, 1280, 1024}, 1920 + 448}, PlayCase{{-1024, 0, 1024, 768}, -1024 + 320}),
+    [](const ::testing::TestParamInfo<PlayCase>& info) {
+        const QRect& r = info.param.screen;
+        return QStringLiteral("screen%1wideAt%2").arg(r.width()).arg(r.left() < 0 ? QStringLiteral("Minus%1").arg(-r.left()) : QString::number(r.left())).toStdString();
+    });
 
 TEST(SplashPlace, isCentredOnTheOuterSizeAndNeverAboveOrLeftOfTheScreen)
 {
-    EXPECT_EQ(centredOn({1024, 768}, {256, 334}), QPoint(384, 217));
-    EXPECT_EQ(centredOn({1023, 767}, {256, 334}), QPoint(383, 216));
-    EXPECT_EQ(centredOn({200, 300}, {256, 334}), QPoint(0, 0));
+    EXPECT_EQ(centredOn({0, 0, 1024, 768}, {256, 334}), QPoint(384, 217));
+    EXPECT_EQ(centredOn({0, 0, 1023, 767}, {256, 334}), QPoint(383, 216));
+    EXPECT_EQ(centredOn({0, 0, 200, 300}, {256, 334}), QPoint(0, 0));
+    // On a primary screen that does not start at the desktop's origin.
+    EXPECT_EQ(centredOn({1920, 100, 1024, 768}, {256, 334}), QPoint(1920 + 384, 100 + 217));
+    EXPECT_EQ(centredOn({1920, 100, 200, 300}, {256, 334}), QPoint(1920, 100));
+}
+
+TEST_F(Shell, closingTheSplashWindowBeforePlayEndsTheProgramAfterPlayNothing)
+{
+    int ended = 0;
+    splash_.setEndProgram([&] { ++ended; });
+    splash_.show();
+    splash_.close(); // as the window manager's close (Alt+F4) does
+    EXPECT_EQ(ended, 1) << "the console lies off the screen: nothing would be left";
+
+    splash_.show();
+    splash_.Puls_PlayClick(); // closes it too, and the console is on the screen
+    EXPECT_EQ(ended, 1);
+    window_.form.hide();
+}
+
+TEST_F(Shell, afterPlayTheSplashStaysHiddenEvenIfTheFirstActivationComesLater)
+{
+    // A box at start-up can take the activation the console was to get.
+    splash_.show();
+    splash_.Puls_PlayClick();
+    ASSERT_TRUE(window_.form.console().state().Prima_Attivazione);
+    window_.form.console().activate();
+    EXPECT_FALSE(window_.form.console().state().Prima_Attivazione);
+    EXPECT_FALSE(splash_.isVisible());
+    window_.form.hide();
+}
+
+TEST_F(Shell, anErrorBoxAtStartUpLetsTheFirstActivationBringTheSplashAndKeepsTheTimersGoing)
+{
+    TForm1& form = window_.form;
+    form.showError(QStringLiteral("Cannot open sound file '.\\SOUND\\BEEP.WAV': the file does not exist."));
+    QCoreApplication::processEvents();
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+            box = b;
+    }
+    ASSERT_NE(box, nullptr) << "the box is open, and processEvents came back: nothing waits for OK";
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Mombaro Simulator"));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("BEEP.WAV")));
+    EXPECT_FALSE(form.console().state().Prima_Attivazione) << "the first activation happened at start-up";
+    EXPECT_TRUE(splash_.isVisible());
+    box->close();
+    splash_.hide();
+}
+
+TEST_F(Shell, aRightReleaseOffTheConsoleWindowOpensNoMenu)
+{
+    TForm1& form = window_.form;
+    form.show();
+    QTest::mousePress(&form, Qt::RightButton, Qt::NoModifier, QPoint(200, 450));
+    QTest::mouseRelease(&form, Qt::RightButton, Qt::NoModifier, QPoint(200 + 400, 450));
+    EXPECT_FALSE(splash_.menu()->isVisible());
+    QTest::mousePress(&form, Qt::RightButton, Qt::NoModifier, QPoint(200, 450));
+    QTest::mouseRelease(&form, Qt::RightButton, Qt::NoModifier, QPoint(210, 455));
+    EXPECT_TRUE(splash_.menu()->isVisible()) << "a release on the window still opens it";
+    splash_.menu()->hide();
+    form.hide();
 }
 
 TEST(LinkAddresses, anyTextGivenToTheBuildIsCompiledInAsText)

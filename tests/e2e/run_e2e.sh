@@ -919,6 +919,26 @@ else
     fail "the program is still running 5 s after Esc in the console"
 fi
 
+# 10. A window of the program destroyed by another program ends the program:
+#     the console at any time, the splash window before PLAY (the console
+#     still lies off the screen then). Nothing may be left running unseen.
+for target in '^Mombaro Simulator$' '^About Mombaro\.\.\.'; do
+    "$program" >>"$log" 2>&1 &
+    pid=$!
+    if window=$(wait_window "$target" 10000); then
+        xdotool windowclose "$window"
+        if poll 5000 ended || ended; then
+            wait "$pid"
+            pid=""
+            pass "destroying the window \"$(printf '%s' "$target" | tr -d '^$\\')\" from outside ended the program"
+        else
+            fail "the program still runs 5 s after its window \"$target\" was destroyed from outside"
+        fi
+    else
+        fail "the window \"$target\" did not appear within 10 s of a new start"
+    fi
+done
+
 if [ "$failures" -gt 0 ]; then
     note "$failures check(s) failed"
     exit 1
