@@ -4,7 +4,7 @@
 // Permissions mean nothing to root, so when the tests run as root the
 // permission cases run as the user "nobody" for their duration.
 
-#include "app/store/settings_score_store.h"
+#include "store/settings_score_store.h"
 
 #include "platform/error.h"
 

@@ -2,7 +2,7 @@
 // for every kind of stored value, how writes replace values in any letter
 // case, and that a failed write leaves the file as it was.
 
-#include "app/store/settings_score_store.h"
+#include "store/settings_score_store.h"
 
 #include "platform/error.h"
 

@@ -1,6 +1,6 @@
 #include "file_store.h"
 
-#include "app/store/settings_score_store.h"
+#include "store/settings_score_store.h"
 
 namespace mombaro {
 namespace {

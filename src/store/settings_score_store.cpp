@@ -1,6 +1,6 @@
-#include "app/store/settings_score_store.h"
+#include "store/settings_score_store.h"
 
-#include "app/store/ini_edit.h"
+#include "store/ini_edit.h"
 #include "game/score_text.h"
 #include "platform/error.h"
 

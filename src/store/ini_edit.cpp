@@ -1,4 +1,4 @@
-#include "app/store/ini_edit.h"
+#include "store/ini_edit.h"
 
 #include <vector>
 
