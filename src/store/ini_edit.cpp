@@ -1,5 +1,7 @@
 #include "store/ini_edit.h"
 
+#include "game/score_store.h"
+
 #include <vector>
 
 namespace mombaro::store {
@@ -158,7 +160,7 @@ std::vector<Line> splitLines(const QByteArray& file)
     return lines;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) { return sameValueName(a.toStdString(), b.toStdString()); }
 
 } // namespace
 

@@ -7,43 +7,42 @@
 // Linux), with the values at its top level. A store can also live in any INI
 // file of the same format (the trace runner's --store FILE, the tests).
 //
-// Value names are matched without regard to letter case, as the registry
-// does: a value stored as "hiscorea" is read as "HiscoreA", and a write
-// replaces it instead of adding a second value.
+// Value names are matched without regard to letter case (sameValueName), as
+// the registry does: a value stored as "hiscorea" is read as "HiscoreA", and
+// a write replaces it instead of adding a second value.
 //
-// Reads go through QSettings. A write to a file changes the value's line in
-// the file's text and replaces the whole file at once (see writeToFile), so a
-// failed write leaves the file as it was, byte for byte.
+// Reads go through QSettings. A write to a file is proven before it counts:
+// the new file is made from the old one, read back as QSettings reads it, and
+// must hold the new value and every other value the old file held (see
+// writeToFile). It then replaces the whole file at once, so a failed write
+// leaves the file as it was, byte for byte.
 
 #include "game/score_store.h"
 
 #include <QSettings>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+class QLockFile;
 
 namespace mombaro {
 
 class SettingsScoreStore final : public ScoreStore {
 public:
+    // How long a write waits for another program writing the same file.
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+
     // The per-user store.
     SettingsScoreStore();
     // A store in the INI file at iniFilePath.
-    explicit SettingsScoreStore(const QString& iniFilePath);
+    explicit SettingsScoreStore(const QString& iniFilePath, std::chrono::milliseconds lockWait = kLockWait);
 
-    std::int32_t readInteger(std::string_view section, std::string_view name,
-                             std::int32_t defaultValue) override;
-    void writeInteger(std::string_view section, std::string_view name, std::int32_t value) override;
-
-    // Setup for traces and tests: a text value stored exactly under name, in
-    // whatever letter case name has and whatever text it holds. Throws like
-    // writeInteger when it cannot be stored.
-    void storeText(std::string_view name, std::string_view text);
-    // Setup for traces and tests: a value of a type other than text (bytes)
-    // stored exactly under name.
-    void storeNonText(std::string_view name);
+    std::int32_t readInteger(std::string_view name, std::int32_t defaultValue) override;
+    std::int32_t writeInteger(std::string_view name, std::int32_t value) override;
 
     // The file's path, or the registry key on Windows.
     const QString& location() const { return location_; }
@@ -53,13 +52,16 @@ private:
     // Makes the folder of the store's file if it is missing; false when that
     // fails. Always true for the registry.
     bool makeFolder() const;
-    void writeToFile(std::string_view section, std::string_view name, const QByteArray& valueText);
-    void writeThroughSettings(std::string_view section, std::string_view name, const QString& text);
-    void storeExactly(std::string_view name, const QVariant& value);
+    bool takeLock(QLockFile& lock) const;
+    void removeLeftoverCopies() const;
+    std::int32_t writeToFile(std::string_view name, std::int32_t value);
+    bool replaceFile(const QByteArray& bytes, const QDateTime& oldTime) const;
+    std::int32_t writeThroughSettings(std::string_view name, std::int32_t value);
 
     QString location_;
     QSettings::Format format_;
     bool inFile_;
+    std::chrono::milliseconds lockWait_ = kLockWait;
 };
 
 } // namespace mombaro
