@@ -74,11 +74,21 @@ QStringList matchingNames(const QStringList& stored, std::string_view name)
 // inside a group), in QSettings' order.
 using Values = std::vector<std::pair<QString, QVariant>>;
 
+// A name QSettings lists but cannot give a value for: one in a group without
+// a name (a damaged section header such as "[]" can make one), which reads
+// as the same name outside it.
+bool unreachable(const QString& key)
+{
+    return key.startsWith(u'/') || key.endsWith(u'/') || key.contains(QStringLiteral("//"));
+}
+
 Values valuesOf(QSettings& settings)
 {
     Values values;
-    for (const QString& key : settings.allKeys())
-        values.emplace_back(key, settings.value(key));
+    for (const QString& key : settings.allKeys()) {
+        if (!unreachable(key))
+            values.emplace_back(key, settings.value(key));
+    }
     return values;
 }
 
