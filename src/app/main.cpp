@@ -6,7 +6,7 @@
 #include "app/system_wall_clock.h"
 #include "app/unit1.h"
 #include "app/window_watch.h"
-#include "app/store/settings_score_store.h"
+#include "store/settings_score_store.h"
 #include "sound/sdl/sdl_audio.h"
 
 #include <QApplication>

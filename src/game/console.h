@@ -196,7 +196,7 @@ private:
     void hideAllFlames();
     // Rows 1..lowestRow of every pineapple column, column by column.
     void hidePineapples(int lowestRow);
-    void saveBestScore(const char* name, std::int32_t score);
+    void saveBestScore(const char* name, std::int32_t& best);
 
     Services services_;
     ConsoleObserver* observer_;

@@ -129,14 +129,16 @@ void Console::Mostra_Vite()
     }
 }
 
-void Console::saveBestScore(const char* name, std::int32_t score)
+void Console::saveBestScore(const char* name, std::int32_t& best)
 {
     // A store that refuses the write is reported, and the game over goes on:
-    // the blinking still starts and the score on disk stays as it was.
+    // the blinking still starts and the score on disk stays as it was. A store
+    // that already holds a higher best score keeps it, and the console shows
+    // that one from now on.
     try {
-        services_.store.writeInteger("", name, score);
+        best = services_.store.writeInteger(name, best);
         if (observer_)
-            observer_->storeWritten(name, storedIntegerText(score));
+            observer_->storeWritten(name, storedIntegerText(best));
     } catch (const ConsoleError& e) {
         report(e.what());
     }

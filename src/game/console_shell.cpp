@@ -33,7 +33,7 @@ void Console::FormCreate()
     // not keep the other score or the sounds from being set up.
     auto readScore = [this](const char* name, std::int32_t& score) {
         try {
-            score = services_.store.readInteger("", name, score);
+            score = services_.store.readInteger(name, score);
         } catch (const ConsoleError& e) {
             report(e.what());
         }

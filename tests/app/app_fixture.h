@@ -21,8 +21,8 @@ public:
 
 class EmptyStore final : public ScoreStore {
 public:
-    std::int32_t readInteger(std::string_view, std::string_view, std::int32_t d) override { return d; }
-    void writeInteger(std::string_view, std::string_view, std::int32_t) override {}
+    std::int32_t readInteger(std::string_view, std::int32_t d) override { return d; }
+    std::int32_t writeInteger(std::string_view, std::int32_t value) override { return value; }
 };
 
 class NoonClock final : public WallClock {

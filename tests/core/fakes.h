@@ -5,6 +5,7 @@
 #include "game/random.h"
 #include "platform/error.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -41,19 +42,23 @@ public:
     std::set<std::string> refused; // value names whose write fails
     std::vector<std::string> reads;
 
-    std::int32_t readInteger(std::string_view, std::string_view name, std::int32_t def) override
+    std::int32_t readInteger(std::string_view name, std::int32_t def) override
     {
         reads.emplace_back(name);
         if (notText.count(std::string(name)))
-            throw ConsoleError("Invalid data type for '" + std::string(name) + "'");
+            throw invalidDataType(name);
         auto it = values.find(std::string(name));
         return it == values.end() ? def : it->second;
     }
-    void writeInteger(std::string_view, std::string_view name, std::int32_t value) override
+    // Names are matched exactly here; like every store it keeps a higher
+    // value already stored under the name.
+    std::int32_t writeInteger(std::string_view name, std::int32_t value) override
     {
         if (refused.count(std::string(name)))
-            throw ConsoleError("Failed to set data for '" + std::string(name) + "'");
-        values[std::string(name)] = value;
+            throw failedToSetData(name);
+        std::int32_t& stored = values.try_emplace(std::string(name), value).first->second;
+        stored = std::max(stored, value);
+        return stored;
     }
 };
 

@@ -450,6 +450,26 @@ TEST_F(GameOver, aRefusedWriteIsReportedOnceAndTheBlinkingStillBegins)
     EXPECT_EQ(observer.errors.size(), 1u);
 }
 
+TEST_F(GameOver, aHigherBestScoreTheStoreAlreadyHoldsStaysAndIsShown)
+{
+    // Another copy of the program saved 358 after this one read the best
+    // scores at start-up.
+    store.values["HiScoreA"] = 358;
+    lastMiss(1, 334);
+    console.runUntil(kOver);
+    EXPECT_EQ(store.values["HiScoreA"], 358) << "the store keeps the higher score";
+    EXPECT_EQ(console.state().HiscoreA, 358) << "the console takes the score the store kept";
+    EXPECT_TRUE(observer.errors.empty());
+    EXPECT_TRUE(console.timer(TimerId::Lampeggio).enabled());
+
+    // Holding Game A once the blinking has begun shows it.
+    console.runUntil(kOver + 3750);
+    ASSERT_FALSE(console.state().In_Gioco);
+    const Rect& r = element(elementId("Puls_GameA")).place;
+    console.mouseDown(r.left + r.width / 2, r.top + r.height / 2, MouseButton::Left);
+    EXPECT_EQ(digits(), "-358");
+}
+
 // A game in which no key is touched: the juggler stays at position 2, the tick
 // catches the centre pineapple once per life, and the first flame burns him
 // each time it reaches row 5.

@@ -4,9 +4,10 @@
 // Permissions mean nothing to root, so when the tests run as root the
 // permission cases run as the user "nobody" for their duration.
 
-#include "app/store/settings_score_store.h"
+#include "store/settings_score_store.h"
 
 #include "platform/error.h"
+#include "plant.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -34,7 +35,7 @@ QByteArray readBytes(const QString& path)
 std::string writeError(SettingsScoreStore& store, std::int32_t value)
 {
     try {
-        store.writeInteger("", "HiScoreA", value);
+        store.writeInteger("HiScoreA", value);
     } catch (const ConsoleError& e) {
         return e.what();
     }
@@ -103,9 +104,9 @@ protected:
     {
         EXPECT_EQ(writeError(store, 999), "Failed to set data for 'HiScoreA'");
         EXPECT_EQ(readBytes(path), before) << "the stored file is untouched";
-        EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 120) << "the failed value is not read back";
-        EXPECT_EQ(SettingsScoreStore(path).readInteger("", "HiscoreA", 0), 120);
-        EXPECT_EQ(store.readInteger("", "HiscoreB", 0), 45);
+        EXPECT_EQ(store.readInteger("HiscoreA", 0), 120) << "the failed value is not read back";
+        EXPECT_EQ(SettingsScoreStore(path).readInteger("HiscoreA", 0), 120);
+        EXPECT_EQ(store.readInteger("HiscoreB", 0), 45);
     }
 
     std::optional<AsUnprivilegedUser> user;
@@ -118,7 +119,7 @@ protected:
 TEST_F(FailedWriteTest, readOnlyFile)
 {
     SettingsScoreStore store(path);
-    ASSERT_EQ(store.readInteger("", "HiscoreA", 0), 120);
+    ASSERT_EQ(store.readInteger("HiscoreA", 0), 120);
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
     expectWriteFailsAndChangesNothing(store);
 }
@@ -128,7 +129,7 @@ TEST_F(FailedWriteTest, folderThatTakesNoNewFile)
     // The file itself may be written, so only a write in place could succeed
     // here, and that is what must not happen.
     SettingsScoreStore store(path);
-    ASSERT_EQ(store.readInteger("", "HiscoreA", 0), 120);
+    ASSERT_EQ(store.readInteger("HiscoreA", 0), 120);
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     expectWriteFailsAndChangesNothing(store);
 }
@@ -138,7 +139,7 @@ TEST_F(FailedWriteTest, writeCutOffHalfway)
     // A write that stops partway, as at a crash or a full disk: the system
     // refuses to let any file grow past a few bytes more than the old one.
     SettingsScoreStore store(path);
-    store.storeText("Padding", std::string(4000, 'x'));
+    plantText(path, "Padding", std::string(4000, 'x'));
     before = readBytes(path);
 
     rlimit saved{};
@@ -154,11 +155,11 @@ TEST_F(FailedWriteTest, writeCutOffHalfway)
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(error, "Failed to set data for 'HiScoreA'");
     EXPECT_EQ(readBytes(path), before) << "the old file stays whole";
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 120);
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 120);
 
     // Once writing works again, the write goes through.
-    store.writeInteger("", "HiScoreA", 999);
-    EXPECT_EQ(SettingsScoreStore(path).readInteger("", "HiscoreA", 0), 999);
+    store.writeInteger("HiScoreA", 999);
+    EXPECT_EQ(SettingsScoreStore(path).readInteger("HiscoreA", 0), 999);
 }
 
 } // namespace

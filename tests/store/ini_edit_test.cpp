@@ -1,7 +1,7 @@
 // Changing one value in the text of an INI file: the table shows the file
 // before and after; every result must also read back through QSettings.
 
-#include "app/store/ini_edit.h"
+#include "store/ini_edit.h"
 
 #include <QFile>
 #include <QSettings>

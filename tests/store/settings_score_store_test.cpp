@@ -2,9 +2,10 @@
 // for every kind of stored value, how writes replace values in any letter
 // case, and that a failed write leaves the file as it was.
 
-#include "app/store/settings_score_store.h"
+#include "store/settings_score_store.h"
 
 #include "platform/error.h"
+#include "plant.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -75,8 +76,8 @@ TEST_F(StoreTest, missingFileGivesTheDefaultsAndOpeningMakesTheFolder)
 {
     SettingsScoreStore store(path);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("Farolli"))).isDir());
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 0);
-    EXPECT_EQ(store.readInteger("", "HiscoreB", kDefault), kDefault);
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 0);
+    EXPECT_EQ(store.readInteger("HiscoreB", kDefault), kDefault);
     EXPECT_FALSE(QFileInfo::exists(path)) << "reading writes nothing";
 }
 
@@ -85,9 +86,9 @@ class RoundTrip : public StoreTest, public ::testing::WithParamInterface<std::in
 TEST_P(RoundTrip, writesDecimalTextAndReadsItBack)
 {
     SettingsScoreStore store(path);
-    store.writeInteger("", "HiscoreA", GetParam());
+    store.writeInteger("HiscoreA", GetParam());
 
-    EXPECT_EQ(store.readInteger("", "HiscoreA", kDefault), GetParam());
+    EXPECT_EQ(store.readInteger("HiscoreA", kDefault), GetParam());
     const QByteArray expectedLine = "HiscoreA=" + QByteArray::number(GetParam()) + "\n";
     EXPECT_TRUE(readBytes(path).contains(expectedLine)) << readBytes(path).toStdString();
 }
@@ -107,13 +108,13 @@ class StoredText : public StoreTest, public ::testing::WithParamInterface<TextCa
 TEST_P(StoredText, readsAsAnIntegerOrTheDefault)
 {
     SettingsScoreStore store(path);
-    store.storeText("HiscoreA", GetParam().text);
-    EXPECT_EQ(store.readInteger("", "HiscoreA", kDefault), GetParam().expected);
+    plantText(path, "HiscoreA", GetParam().text);
+    EXPECT_EQ(store.readInteger("HiscoreA", kDefault), GetParam().expected);
 
     // The same from the file alone, as the next run of the program sees it.
     SettingsScoreStore nextRun(dir.filePath(QStringLiteral("copy.ini")));
     QFile::copy(path, dir.filePath(QStringLiteral("copy.ini")));
-    EXPECT_EQ(nextRun.readInteger("", "HiscoreA", kDefault), GetParam().expected);
+    EXPECT_EQ(nextRun.readInteger("HiscoreA", kDefault), GetParam().expected);
 }
 
 using namespace std::string_literals;
@@ -147,39 +148,39 @@ TEST_F(StoreTest, textsWrittenByHandInTheFileAreRead)
 {
     writeBytes(path, "[General]\nHiscoreA=12abc\nHiscoreB=-5\n");
     SettingsScoreStore store(path);
-    EXPECT_EQ(store.readInteger("", "HiscoreA", kDefault), kDefault);
-    EXPECT_EQ(store.readInteger("", "HiscoreB", kDefault), -5);
+    EXPECT_EQ(store.readInteger("HiscoreA", kDefault), kDefault);
+    EXPECT_EQ(store.readInteger("HiscoreB", kDefault), -5);
 }
 
 TEST_F(StoreTest, nameInAnotherCaseIsReadAndReplacedByAWrite)
 {
     writeBytes(path, "[General]\nhiscorea=42\nHiscoreB=7\n");
     SettingsScoreStore store(path);
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 42);
-    EXPECT_EQ(store.readInteger("", "HISCOREA", 0), 42);
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 42);
+    EXPECT_EQ(store.readInteger("HISCOREA", 0), 42);
 
-    store.writeInteger("", "HiScoreA", 50);
+    store.writeInteger("HiScoreA", 50);
 
     const QByteArray file = readBytes(path);
     EXPECT_EQ(storedLines(file, QStringLiteral("HiscoreA")), 1) << file.toStdString();
     EXPECT_TRUE(file.contains("hiscorea=50\n")) << "the stored spelling is kept: " << file.toStdString();
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 50);
-    EXPECT_EQ(store.readInteger("", "HiscoreB", 0), 7) << "other values stay";
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 50);
+    EXPECT_EQ(store.readInteger("HiscoreB", 0), 7) << "other values stay";
 }
 
 TEST_F(StoreTest, duplicateNamesInAnotherCaseBecomeOneValue)
 {
     writeBytes(path, "[General]\nhiscorea=7\nHiscoreA=5\n");
     SettingsScoreStore store(path);
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 5) << "the exact spelling comes first";
-    EXPECT_EQ(store.readInteger("", "hiscorea", 0), 7);
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 5) << "the exact spelling comes first";
+    EXPECT_EQ(store.readInteger("hiscorea", 0), 7);
 
-    store.writeInteger("", "HiScoreA", 9);
+    store.writeInteger("HiScoreA", 9);
 
     const QByteArray file = readBytes(path);
     EXPECT_EQ(storedLines(file, QStringLiteral("HiscoreA")), 1) << file.toStdString();
-    EXPECT_EQ(store.readInteger("", "hiscorea", 0), 9);
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 9);
+    EXPECT_EQ(store.readInteger("hiscorea", 0), 9);
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 9);
 }
 
 struct NonTextCase {
@@ -195,8 +196,8 @@ TEST_P(NonTextValue, isAnErrorNamingTheValueAsAsked)
 {
     writeBytes(path, "[General]\nhiscorea=" + GetParam().line + "\nHiscoreB=3\n");
     SettingsScoreStore store(path);
-    EXPECT_EQ(errorOf([&] { store.readInteger("", "HiscoreA", 0); }), "Invalid data type for 'HiscoreA'");
-    EXPECT_EQ(store.readInteger("", "HiscoreB", 0), 3) << "other values still read";
+    EXPECT_EQ(errorOf([&] { store.readInteger("HiscoreA", 0); }), "Invalid data type for 'HiscoreA'");
+    EXPECT_EQ(store.readInteger("HiscoreB", 0), 3) << "other values still read";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,12 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreTest, storedNonTextValueIsAnError)
 {
     SettingsScoreStore store(path);
-    store.storeNonText("HISCOREB");
-    EXPECT_EQ(errorOf([&] { store.readInteger("", "HiscoreB", 0); }), "Invalid data type for 'HiscoreB'");
+    plantValue(path, "HISCOREB", QByteArray("\x01\x02\x03", 3));
+    EXPECT_EQ(errorOf([&] { store.readInteger("HiscoreB", 0); }), "Invalid data type for 'HiscoreB'");
 
     // A write puts text in its place.
-    store.writeInteger("", "HiscoreB", 4);
-    EXPECT_EQ(store.readInteger("", "HiscoreB", 0), 4);
+    store.writeInteger("HiscoreB", 4);
+    EXPECT_EQ(store.readInteger("HiscoreB", 0), 4);
     EXPECT_EQ(storedLines(readBytes(path), QStringLiteral("HiscoreB")), 1);
 }
 
@@ -222,9 +223,9 @@ TEST_F(StoreTest, emptyFileReadsAsEmptyAndTakesAWrite)
 {
     writeBytes(path, "");
     SettingsScoreStore store(path);
-    EXPECT_EQ(store.readInteger("", "HiscoreA", kDefault), kDefault);
-    store.writeInteger("", "HiscoreA", 8);
-    EXPECT_EQ(SettingsScoreStore(path).readInteger("", "HiscoreA", 0), 8);
+    EXPECT_EQ(store.readInteger("HiscoreA", kDefault), kDefault);
+    store.writeInteger("HiscoreA", 8);
+    EXPECT_EQ(SettingsScoreStore(path).readInteger("HiscoreA", 0), 8);
 }
 
 // An unclosed "[" makes QSettings call the file damaged; the rest is noise
@@ -245,18 +246,10 @@ TEST_F(StoreTest, binaryGarbageReadsAsDefaultsAndTakesAWrite)
     writeBytes(path, garbage());
 
     SettingsScoreStore store(path);
-    EXPECT_EQ(store.readInteger("", "HiscoreA", kDefault), kDefault);
-    EXPECT_NO_THROW(store.writeInteger("", "HiscoreA", 31));
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 31);
+    EXPECT_EQ(store.readInteger("HiscoreA", kDefault), kDefault);
+    EXPECT_NO_THROW(store.writeInteger("HiscoreA", 31));
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 31);
     EXPECT_EQ(storedLines(readBytes(path), QStringLiteral("HiscoreA")), 1);
-}
-
-TEST_F(StoreTest, setupValueGoesIntoADamagedFile)
-{
-    writeBytes(path, garbage());
-    SettingsScoreStore store(path);
-    EXPECT_NO_THROW(store.storeText("HiscoreA", "5"));
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 5);
 }
 
 TEST_F(StoreTest, newFileAlwaysLooksNewerThanTheOneItReplaces)
@@ -265,50 +258,42 @@ TEST_F(StoreTest, newFileAlwaysLooksNewerThanTheOneItReplaces)
     // a file dated ahead of the clock (copied from another machine, say) is
     // followed by a newer one.
     SettingsScoreStore store(path);
-    store.writeInteger("", "HiscoreA", 10);
+    store.writeInteger("HiscoreA", 10);
     const QDateTime ahead = QDateTime::currentDateTimeUtc().addSecs(3600);
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(ahead, QFileDevice::FileModificationTime));
     }
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 10);
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 10);
 
-    store.writeInteger("", "HiscoreA", 20);
+    store.writeInteger("HiscoreA", 20);
 
     EXPECT_GT(QFileInfo(path).lastModified(), ahead);
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 20);
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 20);
 }
 
 TEST_F(StoreTest, writeIsSeenAtOnceByAnotherStoreOnTheSameFile)
 {
     SettingsScoreStore writer(path);
     SettingsScoreStore reader(path);
-    EXPECT_EQ(reader.readInteger("", "HiscoreA", 0), 0);
+    EXPECT_EQ(reader.readInteger("HiscoreA", 0), 0);
 
-    writer.writeInteger("", "HiscoreA", 12);
-    EXPECT_EQ(reader.readInteger("", "HiscoreA", 0), 12);
+    writer.writeInteger("HiscoreA", 12);
+    EXPECT_EQ(reader.readInteger("HiscoreA", 0), 12);
     EXPECT_TRUE(readBytes(path).contains("HiscoreA=12\n")) << "the file holds it, not only memory";
 
-    writer.writeInteger("", "HiscoreA", 13); // same size, same millisecond
-    EXPECT_EQ(reader.readInteger("", "HiscoreA", 0), 13);
-    EXPECT_EQ(SettingsScoreStore(path).readInteger("", "HiscoreA", 0), 13);
-}
-
-TEST_F(StoreTest, sectionsAreMatchedWithoutRegardToCaseToo)
-{
-    SettingsScoreStore store(path);
-    store.writeInteger("Scores", "Best", 6);
-    EXPECT_EQ(store.readInteger("SCORES", "best", 0), 6);
-    EXPECT_EQ(store.readInteger("", "Best", 0), 0) << "the top level is another key";
+    writer.writeInteger("HiscoreA", 13); // same size, same millisecond
+    EXPECT_EQ(reader.readInteger("HiscoreA", 0), 13);
+    EXPECT_EQ(SettingsScoreStore(path).readInteger("HiscoreA", 0), 13);
 }
 
 TEST_F(StoreTest, folderThatCannotBeMadeFailsToCreateTheKey)
 {
     writeBytes(dir.filePath(QStringLiteral("blocker")), "a file where the folder should be");
     SettingsScoreStore store(dir.filePath(QStringLiteral("blocker/Farolli/Mombaro.ini")));
-    EXPECT_EQ(store.readInteger("", "HiscoreA", kDefault), kDefault) << "opening reports nothing";
-    EXPECT_EQ(errorOf([&] { store.writeInteger("", "HiscoreA", 1); }), "Failed to create key ");
+    EXPECT_EQ(store.readInteger("HiscoreA", kDefault), kDefault) << "opening reports nothing";
+    EXPECT_EQ(errorOf([&] { store.writeInteger("HiscoreA", 1); }), "Failed to create key ");
 }
 
 #ifndef Q_OS_WIN
@@ -332,9 +317,9 @@ TEST(DefaultStoreTest, livesInTheUsersSettingsFileForFarolliMombaro)
     EXPECT_EQ(store.location(), expected);
     EXPECT_TRUE(QFileInfo(config.filePath(QStringLiteral("Farolli"))).isDir()) << "opening makes the folder";
 
-    store.writeInteger("", "HiScoreA", 21);
+    store.writeInteger("HiScoreA", 21);
     EXPECT_EQ(readBytes(expected), QByteArray("[General]\nHiScoreA=21\n"));
-    EXPECT_EQ(store.readInteger("", "HiscoreA", 0), 21);
+    EXPECT_EQ(store.readInteger("HiscoreA", 0), 21);
 }
 #endif
 

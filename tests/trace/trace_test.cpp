@@ -88,13 +88,10 @@ TEST(Trace, aScriptSavedWithAByteOrderMarkRunsLikeAnyOther)
 // A store that takes no value, as a store file in a folder nobody can create.
 class RefusingStore final : public PlantableStore {
 public:
-    std::int32_t readInteger(std::string_view, std::string_view, std::int32_t d) override { return d; }
-    void writeInteger(std::string_view, std::string_view name, std::int32_t) override
-    {
-        throw ConsoleError("Failed to set data for '" + std::string(name) + "'");
-    }
-    void plantText(const std::string& name, const std::string&) override { writeInteger("", name, 0); }
-    void plantNonText(const std::string& name) override { writeInteger("", name, 0); }
+    std::int32_t readInteger(std::string_view, std::int32_t d) override { return d; }
+    std::int32_t writeInteger(std::string_view name, std::int32_t) override { throw failedToSetData(name); }
+    void plantText(const std::string& name, const std::string&) override { writeInteger(name, 0); }
+    void plantNonText(const std::string& name) override { writeInteger(name, 0); }
 };
 
 TEST(Trace, setupValuesTheStoreRefusesStopTheRunWithStatusTwo)

@@ -1,6 +1,13 @@
 #include "file_store.h"
 
-#include "app/store/settings_score_store.h"
+#include "store/settings_score_store.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
 
 namespace mombaro {
 namespace {
@@ -8,19 +15,42 @@ namespace {
 class FileStore final : public PlantableStore {
 public:
     explicit FileStore(const std::string& path) : store_(QString::fromStdString(path)) {}
-    std::int32_t readInteger(std::string_view section, std::string_view name,
-                             std::int32_t defaultValue) override
+    std::int32_t readInteger(std::string_view name, std::int32_t defaultValue) override
     {
-        return store_.readInteger(section, name, defaultValue);
+        return store_.readInteger(name, defaultValue);
     }
-    void writeInteger(std::string_view section, std::string_view name, std::int32_t value) override
+    std::int32_t writeInteger(std::string_view name, std::int32_t value) override
     {
-        store_.writeInteger(section, name, value);
+        return store_.writeInteger(name, value);
     }
-    void plantText(const std::string& name, const std::string& text) override { store_.storeText(name, text); }
-    void plantNonText(const std::string& name) override { store_.storeNonText(name); }
+    void plantText(const std::string& name, const std::string& text) override
+    {
+        plant(name, QString::fromStdString(text));
+    }
+    void plantNonText(const std::string& name) override { plant(name, QByteArray("\x01\x02\x03", 3)); }
 
 private:
+    // Setup values go in through QSettings, which writes any type and any text
+    // in its own format, stored exactly under name in whatever letter case it
+    // has. They are written before a run, not by the game.
+    void plant(const std::string& name, const QVariant& value)
+    {
+        const QString path = store_.location();
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            throw failedToCreateKey();
+        auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        // A damaged file is marked FormatError once its lines are parsed, and
+        // the mark would hide whether the write below succeeds. A second
+        // object shares the parsed contents and starts with no error.
+        settings->allKeys();
+        if (settings->status() == QSettings::FormatError)
+            settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        settings->setValue(QString::fromStdString(name), value);
+        settings->sync();
+        if (settings->status() != QSettings::NoError)
+            throw failedToSetData(name);
+    }
+
     SettingsScoreStore store_;
 };
 

@@ -20,9 +20,8 @@ public:
 
 class MemoryScoreStore final : public PlantableStore {
 public:
-    std::int32_t readInteger(std::string_view section, std::string_view name,
-                             std::int32_t defaultValue) override;
-    void writeInteger(std::string_view section, std::string_view name, std::int32_t value) override;
+    std::int32_t readInteger(std::string_view name, std::int32_t defaultValue) override;
+    std::int32_t writeInteger(std::string_view name, std::int32_t value) override;
     void plantText(const std::string& name, const std::string& text) override;
     void plantNonText(const std::string& name) override;
 
@@ -40,12 +39,11 @@ private:
 class UnwritableStore final : public PlantableStore {
 public:
     explicit UnwritableStore(std::unique_ptr<PlantableStore> inner) : inner_(std::move(inner)) {}
-    std::int32_t readInteger(std::string_view section, std::string_view name,
-                             std::int32_t defaultValue) override
+    std::int32_t readInteger(std::string_view name, std::int32_t defaultValue) override
     {
-        return inner_->readInteger(section, name, defaultValue);
+        return inner_->readInteger(name, defaultValue);
     }
-    void writeInteger(std::string_view section, std::string_view name, std::int32_t value) override;
+    std::int32_t writeInteger(std::string_view name, std::int32_t value) override;
     void plantText(const std::string& name, const std::string& text) override
     {
         inner_->plantText(name, text);

@@ -1,4 +1,6 @@
-#include "app/store/ini_edit.h"
+#include "store/ini_edit.h"
+
+#include "game/score_store.h"
 
 #include <vector>
 
@@ -158,7 +160,7 @@ std::vector<Line> splitLines(const QByteArray& file)
     return lines;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) { return sameValueName(a.toStdString(), b.toStdString()); }
 
 } // namespace
 
