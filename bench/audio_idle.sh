@@ -1,0 +1,53 @@
+#!/bin/sh
+# The program's idle cost as the audio layer leaves it, measured in the real
+# program under Xvfb: wake-ups per second of each thread over 10 s while the
+# console waits with its cover closed, the shared libraries it maps, and the
+# dynamic loader's start-up time.
+#
+#   bench/audio_idle.sh [BUILD_DIR] [SECONDS]      (default: build, 10)
+#
+# SDL_AUDIODRIVER picks the audio driver (default dummy; disk writes to
+# SDL_DISKAUDIOFILE, default /dev/null here).
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+seconds=${2:-10}
+program="$build/src/app/mombaro"
+[ -x "$program" ] || { echo "build the program first: cmake --build $build --target mombaro" >&2; exit 1; }
+
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export SDL_DISKAUDIOFILE="${SDL_DISKAUDIOFILE:-/dev/null}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A settings folder of its own, so no real best score is read or written.
+export XDG_CONFIG_HOME="$work/config"
+
+echo "audio driver: $SDL_AUDIODRIVER"
+echo "libraries linked (ldd): $(ldd "$program" | wc -l)"
+cd "$root/assets"
+echo "dynamic loader at start-up (LD_DEBUG=statistics, 5 runs; the program is ended at once):"
+for i in 1 2 3 4 5; do
+    LD_DEBUG=statistics LD_DEBUG_OUTPUT="$work/ld" QT_QPA_PLATFORM=offscreen timeout 2 "$program" >/dev/null 2>&1 || true
+    grep -h "total startup time in dynamic loader" "$work"/ld.* | sed 's/^ *[0-9]*: *//'
+    rm -f "$work"/ld.*
+done
+
+xvfb-run -a sh -c '
+    "$1" & pid=$!
+    sleep 3
+    echo "mapped shared objects: $(grep -o "/[^ ]*\.so[^ ]*" /proc/$pid/maps | sort -u | wc -l)"
+    snapshot() {
+        for t in /proc/$pid/task/*; do
+            printf "%s %s " "$(basename "$t")" "$(tr " " _ < "$t/comm")"
+            awk "/^(non)?voluntary_ctxt_switches/ { n += \$2 } END { print n }" "$t/status"
+        done | sort
+    }
+    snapshot > "$2/before"
+    sleep "$3"
+    snapshot > "$2/after"
+    echo "wake-ups per second over $3 s with the cover closed (thread id, name):"
+    join "$2/before" "$2/after" | awk -v s="$3" "{ printf \"  %-8s %-16s %6.1f\n\", \$1, \$2, (\$5 - \$3) / s }"
+    kill $pid
+    wait $pid 2>/dev/null || true
+' sh "$program" "$work" "$seconds"

@@ -1,0 +1,290 @@
+// Measures the product's sound backend as the program uses it, through the
+// SoundBackend interface only:
+//
+//   startup   time to open the audio device, then to open the seven channels
+//             with their start-up files and the four other sounds, and the
+//             cost of reopening the music channel as every game start does
+//   idle      wake-ups per second of every thread of this process while no
+//             sound plays: before anything played, and after a sound ended
+//   latency   from a play call to the first non-silent sample the device
+//             writes, through SDL's disk driver into a pipe this program reads
+//
+// Run from a folder that holds SOUND (the program's own assets folder):
+//   cd assets && ../build/bench/sound_bench [startup|idle|latency]...
+// The idle figures depend on the driver: set SDL_AUDIODRIVER (dummy, disk).
+
+#include "sound/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using mombaro::Channel;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+constexpr const char* kStartUp[mombaro::kChannelCount] = {
+    ".\\SOUND\\START.WAV", ".\\SOUND\\MISS.WAV",  ".\\SOUND\\BEEP.WAV", ".\\SOUND\\BOOP.WAV",
+    ".\\SOUND\\BIIP.WAV",  ".\\SOUND\\BLEEP.WAV", ".\\SOUND\\STEP.WAV",
+};
+constexpr const char* kLater[] = {".\\SOUND\\MISS2.WAV", ".\\SOUND\\MISS3.WAV", ".\\SOUND\\OVER.WAV",
+                                  ".\\SOUND\\CHANCE.WAV"};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::string spread(const std::vector<double>& v)
+{
+    std::ostringstream out;
+    out.precision(2);
+    out << std::fixed << "median " << median(v) << " ms (min " << *std::min_element(v.begin(), v.end())
+        << ", max " << *std::max_element(v.begin(), v.end()) << ", " << v.size() << " runs)";
+    return out.str();
+}
+
+mombaro::SdlAudio openOrDie()
+{
+    mombaro::SdlAudio audio = mombaro::openSdlAudio();
+    if (!audio.problem.empty()) {
+        std::fprintf(stderr, "%s\n", audio.problem.c_str());
+        std::exit(1);
+    }
+    return audio;
+}
+
+void startup()
+{
+    std::vector<double> device, channels, later, reopen;
+    for (int round = 0; round < 7; ++round) {
+        Clock::time_point t = Clock::now();
+        mombaro::SdlAudio audio = openOrDie();
+        device.push_back(msSince(t));
+
+        t = Clock::now();
+        for (int i = 0; i < mombaro::kChannelCount; ++i)
+            audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
+        channels.push_back(msSince(t));
+
+        t = Clock::now();
+        for (const char* name : kLater)
+            audio.backend->open(Channel::Music2, name);
+        later.push_back(msSince(t));
+
+        for (int i = 0; i < 5; ++i) {
+            t = Clock::now();
+            audio.backend->open(Channel::Music2, ".\\SOUND\\MISS.WAV");
+            reopen.push_back(msSince(t));
+        }
+    }
+    std::printf("startup: open the device:                    %s\n", spread(device).c_str());
+    std::printf("startup: open the 7 channels' files:         %s\n", spread(channels).c_str());
+    std::printf("startup: open the 4 other sounds (Music2):   %s\n", spread(later).c_str());
+    std::printf("startup: reopen MISS.WAV (each game start):  %s\n", spread(reopen).c_str());
+}
+
+// Context switches (voluntary + involuntary) of each thread, by thread name.
+std::map<std::string, long> switchesByThread()
+{
+    std::map<std::string, long> out;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        name += " (" + task.path().filename().string() + ")";
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        long total = 0;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::atol(line.substr(line.find(':') + 1).c_str());
+        }
+        out[name] = total;
+    }
+    return out;
+}
+
+void reportWakeUps(const char* what, double seconds)
+{
+    // The main thread only sleeps here; its own wake-ups are the sleep's one.
+    const auto before = switchesByThread();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const auto after = switchesByThread();
+    for (const auto& [name, count] : after) {
+        const auto was = before.find(name);
+        const long base = was == before.end() ? 0 : was->second;
+        std::printf("idle: %-28s %-22s %6.1f wake-ups/s\n", what, name.c_str(), (count - base) / seconds);
+    }
+}
+
+void idle()
+{
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::printf("idle: driver %s\n", driver ? driver : "(default)");
+    mombaro::SdlAudio audio = openOrDie();
+    for (int i = 0; i < mombaro::kChannelCount; ++i)
+        audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    reportWakeUps("nothing played yet", 10);
+
+    // STEP.WAV is short: a second later it has long ended.
+    audio.backend->play(Channel::Step);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    reportWakeUps("after a sound ended", 10);
+
+    audio.backend->play(Channel::Music1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    audio.backend->stop(Channel::Music1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    reportWakeUps("after a sound was stopped", 10);
+
+    audio.backend->play(Channel::Music1);
+    reportWakeUps("while START.WAV plays", 2);
+}
+
+// A WAV of silence, so a channel can keep the device busy without being heard.
+void writeQuietWav(const std::string& path, int seconds)
+{
+    const std::uint32_t rate = 22050, frames = rate * static_cast<std::uint32_t>(seconds), data = frames * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto le = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    out << "RIFF";
+    le(36 + data, 4);
+    out << "WAVEfmt ";
+    le(16, 4), le(1, 2), le(1, 2), le(rate, 4), le(rate * 2, 4), le(2, 2), le(16, 2);
+    out << "data";
+    le(data, 4);
+    out << std::string(data, '\0');
+}
+
+void latency()
+{
+    // The disk driver writes every buffer it plays to this pipe; the reader
+    // notes when the first non-silent byte arrives.
+    const std::string fifo = "/tmp/mombaro-sound-bench-" + std::to_string(::getpid());
+    ::unlink(fifo.c_str());
+    if (::mkfifo(fifo.c_str(), 0600) != 0) {
+        std::perror("mkfifo");
+        std::exit(1);
+    }
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+
+    std::atomic<bool> armed{false}, done{false};
+    std::atomic<Clock::rep> heard{0};
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            if (armed && heard == 0 && std::any_of(buffer, buffer + n, [](char c) { return c != 0; }))
+                heard = Clock::now().time_since_epoch().count();
+        }
+        ::close(fd);
+        done = true;
+    });
+
+    writeQuietWav("SOUND/QUIET.WAV", 60);
+    {
+        mombaro::SdlAudio audio = openOrDie();
+        for (int i = 0; i < mombaro::kChannelCount; ++i)
+            audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
+
+        auto measure = [&](const char* what, bool busy) {
+            std::vector<double> ms;
+            for (int round = 0; round < 40; ++round) {
+                if (busy) {
+                    audio.backend->rewind(Channel::Music1);
+                    audio.backend->play(Channel::Music1);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(150 + 7 * (round % 5)));
+                heard = 0;
+                armed = true;
+                const Clock::time_point t = Clock::now();
+                audio.backend->rewind(Channel::Beep);
+                audio.backend->play(Channel::Beep);
+                while (heard == 0 && msSince(t) < 1000)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                armed = false;
+                ms.push_back(std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(heard.load())) - t)
+                                 .count());
+                audio.backend->stop(Channel::Beep);
+                audio.backend->stop(Channel::Music1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            std::printf("latency: %-34s %s\n", what, spread(ms).c_str());
+        };
+        measure("play on an idle device:", false);
+        audio.backend->open(Channel::Music1, ".\\SOUND\\QUIET.WAV");
+        measure("play while another sound plays:", true);
+    }
+    reader.join();
+    ::unlink(fifo.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::filesystem::is_directory("SOUND")) {
+        std::fprintf(stderr, "run from a folder that holds SOUND (the assets folder)\n");
+        return 1;
+    }
+    // Work on a copy, so the bench's own files never land in the assets.
+    namespace fs = std::filesystem;
+    std::string work = (fs::temp_directory_path() / "mombaro-sound-bench-XXXXXX").string();
+    if (::mkdtemp(work.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    fs::copy("SOUND", fs::path(work) / "SOUND", fs::copy_options::recursive);
+    fs::current_path(work);
+
+    if (!std::getenv("SDL_AUDIODRIVER"))
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> what(argv + 1, argv + argc);
+    if (what.empty())
+        what = {"startup", "idle", "latency"};
+    for (const std::string& w : what) {
+        if (w == "startup")
+            startup();
+        else if (w == "idle")
+            idle();
+        else if (w == "latency")
+            latency();
+        else {
+            std::fprintf(stderr, "unknown measurement '%s'\n", w.c_str());
+            return 1;
+        }
+    }
+    fs::current_path("/");
+    fs::remove_all(work);
+    return 0;
+}
