@@ -5,6 +5,7 @@
 # dynamic loader's start-up time.
 #
 #   bench/audio_idle.sh [BUILD_DIR] [SECONDS]      (default: build, 10)
+#   MOMBARO_PROGRAM=/path/to/mombaro bench/audio_idle.sh   (another build of it)
 #
 # SDL_AUDIODRIVER picks the audio driver (default dummy; disk writes to
 # SDL_DISKAUDIOFILE, default /dev/null here).
@@ -13,7 +14,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-10}
-program="$build/src/app/mombaro"
+program="${MOMBARO_PROGRAM:-$build/src/app/mombaro}"
 [ -x "$program" ] || { echo "build the program first: cmake --build $build --target mombaro" >&2; exit 1; }
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -26,12 +27,14 @@ export XDG_CONFIG_HOME="$work/config"
 echo "audio driver: $SDL_AUDIODRIVER"
 echo "libraries linked (ldd): $(ldd "$program" | wc -l)"
 cd "$root/assets"
-echo "dynamic loader at start-up (LD_DEBUG=statistics, 5 runs; the program is ended at once):"
-for i in 1 2 3 4 5; do
-    LD_DEBUG=statistics LD_DEBUG_OUTPUT="$work/ld" QT_QPA_PLATFORM=offscreen timeout 2 "$program" >/dev/null 2>&1 || true
-    grep -h "total startup time in dynamic loader" "$work"/ld.* | sed 's/^ *[0-9]*: *//'
+mhz=$(awk -F: '/^cpu MHz/ { print $2; exit }' /proc/cpuinfo)
+echo "dynamic loader before main (LD_DEBUG=statistics, 7 runs, at ${mhz} MHz):"
+for i in 1 2 3 4 5 6 7; do
+    QT_QPA_PLATFORM=offscreen timeout 2 sh -c 'LD_DEBUG=statistics LD_DEBUG_OUTPUT="$1/ld" exec "$2"' \
+        sh "$work" "$program" >/dev/null 2>&1 || true
+    cat "$work"/ld.* | awk -v mhz="$mhz" '/total startup time in dynamic loader/ { printf "%.1f\n", $(NF-1) / mhz / 1000 }'
     rm -f "$work"/ld.*
-done
+done | sort -n | awk '{ v[NR] = $1 } END { printf "  median %.1f ms (min %.1f, max %.1f)\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
 
 xvfb-run -a sh -c '
     "$1" & pid=$!

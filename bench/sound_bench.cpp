@@ -14,6 +14,7 @@
 // The idle figures depend on the driver: set SDL_AUDIODRIVER (dummy, disk).
 
 #include "sound/sdl/sdl_audio.h"
+#include "sound/sdl/sdl_sound_backend.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,34 +77,53 @@ mombaro::SdlAudio openOrDie()
     return audio;
 }
 
+// CPU time of the calling thread: unlike the wall clock, it does not count
+// the time other programs on a busy machine take.
+double cpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Timed {
+    std::vector<double> wall, cpu;
+    template <typename F> void operator()(F work)
+    {
+        const Clock::time_point t = Clock::now();
+        const double c = cpuMs();
+        work();
+        cpu.push_back(cpuMs() - c);
+        wall.push_back(msSince(t));
+    }
+    void print(const char* what) const
+    {
+        std::printf("startup: %-40s wall %s\n", what, spread(wall).c_str());
+        std::printf("startup: %-40s cpu  %s\n", "", spread(cpu).c_str());
+    }
+};
+
 void startup()
 {
-    std::vector<double> device, channels, later, reopen;
-    for (int round = 0; round < 7; ++round) {
-        Clock::time_point t = Clock::now();
-        mombaro::SdlAudio audio = openOrDie();
-        device.push_back(msSince(t));
-
-        t = Clock::now();
-        for (int i = 0; i < mombaro::kChannelCount; ++i)
-            audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
-        channels.push_back(msSince(t));
-
-        t = Clock::now();
-        for (const char* name : kLater)
-            audio.backend->open(Channel::Music2, name);
-        later.push_back(msSince(t));
-
-        for (int i = 0; i < 5; ++i) {
-            t = Clock::now();
-            audio.backend->open(Channel::Music2, ".\\SOUND\\MISS.WAV");
-            reopen.push_back(msSince(t));
-        }
+    Timed device, channels, later, reopen;
+    for (int round = 0; round < 9; ++round) {
+        mombaro::SdlAudio audio;
+        device([&] { audio = openOrDie(); });
+        channels([&] {
+            for (int i = 0; i < mombaro::kChannelCount; ++i)
+                audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
+        });
+        later([&] {
+            for (const char* name : kLater)
+                audio.backend->open(Channel::Music2, name);
+        });
+        for (int i = 0; i < 5; ++i)
+            reopen([&] { audio.backend->open(Channel::Music2, ".\\SOUND\\MISS.WAV"); });
     }
-    std::printf("startup: open the device:                    %s\n", spread(device).c_str());
-    std::printf("startup: open the 7 channels' files:         %s\n", spread(channels).c_str());
-    std::printf("startup: open the 4 other sounds (Music2):   %s\n", spread(later).c_str());
-    std::printf("startup: reopen MISS.WAV (each game start):  %s\n", spread(reopen).c_str());
+    device.print("open the device (and decode the sounds):");
+    channels.print("open the 7 channels' files:");
+    later.print("open the 4 other sounds (Music2):");
+    reopen.print("reopen MISS.WAV (each game start):");
 }
 
 // Context switches (voluntary + involuntary) of each thread, by thread name.
@@ -241,9 +262,17 @@ void latency()
             }
             std::printf("latency: %-34s %s\n", what, spread(ms).c_str());
         };
+        const auto& format = audio.device->format();
+        std::printf("latency: device %d Hz, %d channel(s), %d frames a buffer (%.2f ms)\n", format.frequency,
+                    format.channels, audio.device->bufferFrames(), 1000.0 * audio.device->bufferFrames() / format.frequency);
         measure("play on an idle device:", false);
         audio.backend->open(Channel::Music1, ".\\SOUND\\QUIET.WAV");
         measure("play while another sound plays:", true);
+        const mombaro::sdl::SdlSoundBackend::Activity a = audio.device->activity();
+        std::printf("latency: the audio thread woke %llu times for a play; the first buffer after waking carried "
+                    "the sound %llu times\n",
+                    static_cast<unsigned long long>(a.wokeWithSound + a.wokeSilent),
+                    static_cast<unsigned long long>(a.wokeWithSound));
     }
     reader.join();
     ::unlink(fifo.c_str());

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -71,12 +70,13 @@ std::vector<char> readAll(std::string_view programName, const fs::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         fail(programName, "the file cannot be read");
-    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The size just looked at, in one read: a file that grows meanwhile is
+    // taken as it was, one that shrank is cut short and fails as a WAV file.
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
         fail(programName, "the file cannot be read");
-    // It may have grown since its size was looked at.
-    if (bytes.size() > kMaxSoundFileBytes)
-        failTooLarge(programName, bytes.size());
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
 
