@@ -15,7 +15,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -387,6 +389,57 @@ TEST(SdlAudioClose, closingWhileTheAudioThreadSleepsReturns)
     ASSERT_TRUE(eventually([&] { return audio.device->activity().asleep; }));
     audio.backend.reset();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+} // namespace
+} // namespace mombaro::testing
+
+namespace mombaro::testing {
+namespace {
+
+// SDL's disk driver writes every buffer the device plays to a file: what a
+// loudspeaker would get, sample for sample.
+TEST(SdlAudioOutput, deviceWritesTheSoundSampleForSampleFromABufferStart)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    // A sound of 100 frames whose samples are never zero: 1, 2, 3, ...
+    std::string wav = wavBytes(100, 22050);
+    for (int i = 0; i < 100; ++i) {
+        wav[44 + 2 * i] = static_cast<char>(i + 1);
+        wav[44 + 2 * i + 1] = 0;
+    }
+    writeFile(onDisk(".\\SOUND\\STEP.WAV"), wav);
+    const fs::path output = dir.path() / "device.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    SdlAudio audio = openSdlAudio();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(audio.problem, "");
+    const sdl::OutputFormat format = audio.device->format();
+    if (format.frequency != 22050 || format.channels != 1)
+        GTEST_SKIP() << "the disk driver chose another format";
+    const std::size_t bufferBytes = static_cast<std::size_t>(audio.device->bufferFrames()) * 2;
+
+    audio.backend->open(Channel::Step, ".\\SOUND\\STEP.WAV");
+    ASSERT_TRUE(eventually([&] { return audio.device->activity().asleep; }));
+    const std::uint64_t sleeps = audio.device->activity().sleeps;
+    audio.backend->play(Channel::Step);
+    ASSERT_TRUE(eventually([&] {
+        const Activity a = audio.device->activity();
+        return a.asleep && a.sleeps > sleeps;
+    }));
+    audio.backend.reset(); // closes the file
+
+    std::ifstream in(output, std::ios::binary);
+    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t start = raw.find_first_not_of('\0');
+    ASSERT_NE(start, std::string::npos) << "nothing was played";
+    EXPECT_EQ(start % bufferBytes, 0u) << "the sound starts a buffer, the first one mixed after play";
+    ASSERT_GE(raw.size(), start + 200);
+    EXPECT_EQ(raw.substr(start, 200), wav.substr(44, 200)) << "every sample as in the file, none resampled";
+    EXPECT_EQ(raw.find_first_not_of('\0', start + 200), std::string::npos) << "only silence after the sound";
+    EXPECT_GE(raw.size(), start + bufferBytes * 2) << "a buffer of silence follows before the thread sleeps";
 }
 
 } // namespace
