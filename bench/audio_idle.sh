@@ -32,9 +32,10 @@ echo "dynamic loader before main (LD_DEBUG=statistics, 7 runs, at ${mhz} MHz):"
 for i in 1 2 3 4 5 6 7; do
     QT_QPA_PLATFORM=offscreen timeout 2 sh -c 'LD_DEBUG=statistics LD_DEBUG_OUTPUT="$1/ld" exec "$2"' \
         sh "$work" "$program" >/dev/null 2>&1 || true
-    cat "$work"/ld.* | awk -v mhz="$mhz" '/total startup time in dynamic loader/ { printf "%.1f\n", $(NF-1) / mhz / 1000 }'
+    cat "$work"/ld.* | awk -v mhz="$mhz" '/total startup time in dynamic loader/ { t = $(NF-1) / mhz / 1000 }
+        / number of relocations:/ { r = $NF } END { printf "%.1f %s\n", t, r }'
     rm -f "$work"/ld.*
-done | sort -n | awk '{ v[NR] = $1 } END { printf "  median %.1f ms (min %.1f, max %.1f)\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
+done | sort -n | awk '{ v[NR] = $1; r = $2 } END { printf "  median %.1f ms (min %.1f, max %.1f); %s relocations\n", v[int((NR + 1) / 2)], v[1], v[NR], r }'
 
 xvfb-run -a sh -c '
     "$1" & pid=$!

@@ -6,8 +6,8 @@
 //             cost of reopening the music channel as every game start does
 //   idle      wake-ups per second of every thread of this process while no
 //             sound plays: before anything played, and after a sound ended
-//   latency   from a play call to the first non-silent sample the device
-//             writes, through SDL's disk driver into a pipe this program reads
+//   latency   from a play call to the buffer that carries the sound's first
+//             samples, on an idle device and on one that plays another sound
 //
 // Run from a folder that holds SOUND (the program's own assets folder):
 //   cd assets && ../build/bench/sound_bench [startup|idle|latency]...
@@ -17,7 +17,6 @@
 #include "sound/sdl/sdl_sound_backend.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,10 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <time.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -205,77 +201,50 @@ void writeQuietWav(const std::string& path, int seconds)
 
 void latency()
 {
-    // The disk driver writes every buffer it plays to this pipe; the reader
-    // notes when the first non-silent byte arrives.
-    const std::string fifo = "/tmp/mombaro-sound-bench-" + std::to_string(::getpid());
-    ::unlink(fifo.c_str());
-    if (::mkfifo(fifo.c_str(), 0600) != 0) {
-        std::perror("mkfifo");
-        std::exit(1);
-    }
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
-
-    std::atomic<bool> armed{false}, done{false};
-    std::atomic<Clock::rep> heard{0};
-    std::thread reader([&] {
-        const int fd = ::open(fifo.c_str(), O_RDONLY);
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            if (armed && heard == 0 && std::any_of(buffer, buffer + n, [](char c) { return c != 0; }))
-                heard = Clock::now().time_since_epoch().count();
-        }
-        ::close(fd);
-        done = true;
-    });
-
     writeQuietWav("SOUND/QUIET.WAV", 60);
-    {
-        mombaro::SdlAudio audio = openOrDie();
-        for (int i = 0; i < mombaro::kChannelCount; ++i)
-            audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
+    mombaro::SdlAudio audio = openOrDie();
+    mombaro::sdl::SdlSoundBackend& device = *audio.device;
+    for (int i = 0; i < mombaro::kChannelCount; ++i)
+        audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
+    const auto& format = device.format();
+    const double bufferMs = 1000.0 * device.bufferFrames() / format.frequency;
+    std::printf("latency: driver %s, device %d Hz, %d channel(s), %d frames a buffer (%.2f ms)\n",
+                std::getenv("SDL_AUDIODRIVER"), format.frequency, format.channels, device.bufferFrames(), bufferMs);
 
-        auto measure = [&](const char* what, bool busy) {
-            std::vector<double> ms;
-            for (int round = 0; round < 40; ++round) {
-                if (busy) {
-                    audio.backend->rewind(Channel::Music1);
-                    audio.backend->play(Channel::Music1);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(150 + 7 * (round % 5)));
-                heard = 0;
-                armed = true;
-                const Clock::time_point t = Clock::now();
-                audio.backend->rewind(Channel::Beep);
-                audio.backend->play(Channel::Beep);
-                while (heard == 0 && msSince(t) < 1000)
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
-                armed = false;
-                ms.push_back(std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(heard.load())) - t)
-                                 .count());
-                audio.backend->stop(Channel::Beep);
-                audio.backend->stop(Channel::Music1);
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // From the play call to the moment the mixer has taken the beep's first
+    // samples into a buffer, in buffers mixed meanwhile (1: the next buffer)
+    // and in milliseconds (polled every 50 us).
+    auto measure = [&](const char* what, bool busy) {
+        std::vector<double> ms, buffers;
+        for (int round = 0; round < 40; ++round) {
+            if (busy) {
+                audio.backend->rewind(Channel::Music1);
+                audio.backend->play(Channel::Music1);
             }
-            std::printf("latency: %-34s %s\n", what, spread(ms).c_str());
-        };
-        const auto& format = audio.device->format();
-        std::printf("latency: device %d Hz, %d channel(s), %d frames a buffer (%.2f ms)\n", format.frequency,
-                    format.channels, audio.device->bufferFrames(), 1000.0 * audio.device->bufferFrames() / format.frequency);
-        measure("play on an idle device:", false);
-        audio.backend->open(Channel::Music1, ".\\SOUND\\QUIET.WAV");
-        measure("play while another sound plays:", true);
-        const mombaro::sdl::SdlSoundBackend::Activity a = audio.device->activity();
-        std::printf("latency: the audio thread woke %llu times for a play; the first buffer after waking carried "
-                    "the sound %llu times\n",
-                    static_cast<unsigned long long>(a.wokeWithSound + a.wokeSilent),
-                    static_cast<unsigned long long>(a.wokeWithSound));
-    }
-    reader.join();
-    ::unlink(fifo.c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 + 7 * (round % 5)));
+            audio.backend->rewind(Channel::Beep);
+            const std::uint64_t before = device.activity().buffers;
+            const Clock::time_point t = Clock::now();
+            audio.backend->play(Channel::Beep);
+            while (device.voice(Channel::Beep).position == 0 && msSince(t) < 2000)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            ms.push_back(msSince(t));
+            buffers.push_back(static_cast<double>(device.activity().buffers - before));
+            audio.backend->stop(Channel::Music1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::printf("latency: %-34s %s\n", what, spread(ms).c_str());
+        std::printf("latency: %-34s buffers mixed until it sounds: median %.0f, max %.0f\n", "",
+                    median(buffers), *std::max_element(buffers.begin(), buffers.end()));
+    };
+    measure("play on an idle device:", false);
+    audio.backend->open(Channel::Music1, ".\\SOUND\\QUIET.WAV");
+    measure("play while another sound plays:", true);
+    const mombaro::sdl::SdlSoundBackend::Activity a = device.activity();
+    std::printf("latency: the audio thread woke %llu times for a play; its first buffer carried the sound %llu "
+                "times\n",
+                static_cast<unsigned long long>(a.wokeWithSound + a.wokeSilent),
+                static_cast<unsigned long long>(a.wokeWithSound));
 }
 
 } // namespace
