@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,23 +123,36 @@ void startup()
     reopen.print("reopen MISS.WAV (each game start):");
 }
 
-// Context switches (voluntary + involuntary) of each thread, by thread name.
-std::map<std::string, long> switchesByThread()
+struct ThreadCost {
+    long switches = 0; // voluntary + involuntary context switches
+    long ticks = 0;    // user + system CPU time, in clock ticks
+};
+
+// What each thread of this process has cost so far, by thread name and id.
+std::map<std::string, ThreadCost> costByThread()
 {
-    std::map<std::string, long> out;
+    std::map<std::string, ThreadCost> out;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
         name += " (" + task.path().filename().string() + ")";
+        ThreadCost cost;
         std::ifstream status(task.path() / "status");
         std::string line;
-        long total = 0;
         while (std::getline(status, line)) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::atol(line.substr(line.find(':') + 1).c_str());
+                cost.switches += std::atol(line.substr(line.find(':') + 1).c_str());
         }
-        out[name] = total;
+        // Fields 14 and 15 of stat, counted after the name in brackets.
+        std::ifstream stat(task.path() / "stat");
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14)
+                cost.ticks += std::atol(field.c_str());
+        out[name] = cost;
     }
     return out;
 }
@@ -146,13 +160,15 @@ std::map<std::string, long> switchesByThread()
 void reportWakeUps(const char* what, double seconds)
 {
     // The main thread only sleeps here; its own wake-ups are the sleep's one.
-    const auto before = switchesByThread();
+    const auto before = costByThread();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const auto after = switchesByThread();
-    for (const auto& [name, count] : after) {
+    const auto after = costByThread();
+    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    for (const auto& [name, cost] : after) {
         const auto was = before.find(name);
-        const long base = was == before.end() ? 0 : was->second;
-        std::printf("idle: %-28s %-22s %6.1f wake-ups/s\n", what, name.c_str(), (count - base) / seconds);
+        const ThreadCost base = was == before.end() ? ThreadCost{} : was->second;
+        std::printf("idle: %-28s %-22s %6.1f wake-ups/s %6.2f %% CPU\n", what, name.c_str(),
+                    (cost.switches - base.switches) / seconds, 100.0 * (cost.ticks - base.ticks) / tick / seconds);
     }
 }
 
@@ -177,8 +193,10 @@ void idle()
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     reportWakeUps("after a sound was stopped", 10);
 
-    audio.backend->play(Channel::Music1);
-    reportWakeUps("while START.WAV plays", 2);
+    // All seven at once, as long as START.WAV lasts (about 3 s).
+    for (int i = 0; i < mombaro::kChannelCount; ++i)
+        audio.backend->play(static_cast<Channel>(i));
+    reportWakeUps("while all seven play", 2.5);
 }
 
 // A WAV of silence, so a channel can keep the device busy without being heard.
