@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvertCase{"eightBitOnA44kHzStereoDevice", 11025, 1, 8, {44100, 2}}),
     [](const ::testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
 
+TEST(SoundFileContents, wavWithoutSamplesIsASoundOfNoLength)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    writeFile(fs::path("SOUND") / "EMPTY.WAV", wavBytesOf(0, 8000, 1, 16));
+
+    for (const OutputFormat format : {kDeviceFormat, OutputFormat{48000, 2}})
+        EXPECT_TRUE(sdl::decodeSoundFile(".\\SOUND\\EMPTY.WAV", format)->samples.empty());
+}
+
 // A file of the given size that starts like a WAV file; the rest is a hole
 // that costs no disk.
 void writeSparseWav(const fs::path& path, std::uintmax_t size)

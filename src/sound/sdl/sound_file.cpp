@@ -116,6 +116,10 @@ std::shared_ptr<const Sound> decodeSoundFile(std::string_view programName, const
     if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &wav.data, &wav.length))
         fail(programName, "not a valid WAV file (" + std::string(SDL_GetError()) + ")");
 
+    // A WAV file without samples is a sound of no length: playing it is silence.
+    if (wav.length == 0)
+        return std::make_shared<Sound>();
+
     // Converted once here, so the audio thread only adds samples together.
     // (In one go: SDL's streaming converter loses the last few hundred frames
     // of a resampled sound at its flush.)
