@@ -1,6 +1,6 @@
 #pragma once
 // The console's outward sound interface: seven media-player channels, each
-// holding one WAV file. The product plays them through SDL2_mixer
+// holding one WAV file. The product plays them through SDL2 audio
 // (SdlSoundBackend); the trace runner and the tests record the calls.
 
 #include <array>

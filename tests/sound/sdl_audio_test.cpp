@@ -1,26 +1,31 @@
-// The backend on the real SDL_mixer with SDL's dummy audio driver: the device
-// is opened and mixed for real, only nothing reaches a loudspeaker. Sounds
-// here last ten seconds so that "still playing" never depends on timing;
-// what happens at the end of a sound is covered with the scripted mixer.
+// The backend on SDL's own audio with its dummy driver: the device is opened
+// and mixed for real, only nothing reaches a loudspeaker. Sounds here last ten
+// seconds so that "still playing" never depends on timing; what happens to the
+// audio thread is waited for as a state it reports, never by sleeping a while.
 
 #include "sound/sdl/sdl_audio.h"
 
 #include "platform/error.h"
+#include "sound/sdl/sdl_sound_backend.h"
 #include "temp_dir.h"
 #include "wav_fixture.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 
 namespace mombaro::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using Activity = sdl::SdlSoundBackend::Activity;
 
 constexpr const char* kStartWav = ".\\SOUND\\START.WAV";
 constexpr const char* kOverWav = ".\\SOUND\\OVER.WAV";
@@ -50,7 +55,18 @@ fs::path onDisk(std::string_view programName)
 
 void writeLongSound(std::string_view programName) { writeFile(onDisk(programName), wavBytes(framesFor(10000))); }
 
-int channelIndex(Channel c) { return static_cast<int>(c); }
+// Waits until the audio thread reports what the test expects. The limit only
+// ends a test that would otherwise hang; no result depends on it.
+bool eventually(const std::function<bool()>& reached)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 class SdlAudioTest : public ::testing::Test {
 protected:
@@ -61,10 +77,20 @@ protected:
         audio = openSdlAudio();
         ASSERT_TRUE(audio.backend);
         ASSERT_EQ(audio.problem, "");
+        ASSERT_NE(audio.device, nullptr);
     }
     void TearDown() override { audio.backend.reset(); }
 
     SoundBackend& backend() { return *audio.backend; }
+    sdl::VoiceMixer::Voice voice(Channel c) const { return audio.device->voice(c); }
+    Activity activity() const { return audio.device->activity(); }
+    bool asleepAfter(std::uint64_t sleeps) const
+    {
+        return eventually([&] {
+            const Activity a = activity();
+            return a.asleep && a.sleeps > sleeps;
+        });
+    }
 
     TempDir dir;
     WorkIn here{dir.path()};
@@ -73,7 +99,6 @@ protected:
 
 TEST_F(SdlAudioTest, allSevenChannelsSoundAtOnce)
 {
-    ASSERT_EQ(Mix_AllocateChannels(-1), kChannelCount);
     for (const char* file : kStartUpFiles)
         writeLongSound(file);
 
@@ -82,48 +107,103 @@ TEST_F(SdlAudioTest, allSevenChannelsSoundAtOnce)
     for (int i = 0; i < kChannelCount; ++i)
         backend().play(static_cast<Channel>(i));
 
-    for (int i = 0; i < kChannelCount; ++i) {
-        EXPECT_TRUE(Mix_Playing(i)) << kChannelNames[i];
-        EXPECT_FALSE(Mix_Paused(i)) << kChannelNames[i];
-    }
+    for (int i = 0; i < kChannelCount; ++i)
+        EXPECT_TRUE(voice(static_cast<Channel>(i)).playing) << kChannelNames[i];
+    // All of them move on in the same buffers.
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Music1).position > 0; }));
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Step).position > 0; }));
 }
 
-TEST_F(SdlAudioTest, stopPausesAndPlayResumes)
+TEST_F(SdlAudioTest, stopHoldsThePositionAndPlayResumes)
 {
-    const int beep = channelIndex(Channel::Beep);
     writeLongSound(".\\SOUND\\BEEP.WAV");
     backend().open(Channel::Beep, ".\\SOUND\\BEEP.WAV");
     backend().play(Channel::Beep);
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Beep).position > 0; }));
 
     backend().stop(Channel::Beep);
-    EXPECT_TRUE(Mix_Paused(beep)) << "stop holds the sound where it is";
-    EXPECT_TRUE(Mix_Playing(beep)) << "a held sound is not at its end";
+    const std::size_t cut = voice(Channel::Beep).position;
+    EXPECT_FALSE(voice(Channel::Beep).playing);
+    EXPECT_GT(cut, 0u);
 
     backend().play(Channel::Beep);
-    EXPECT_FALSE(Mix_Paused(beep));
-    EXPECT_TRUE(Mix_Playing(beep));
+    EXPECT_TRUE(voice(Channel::Beep).playing);
+    EXPECT_GE(voice(Channel::Beep).position, cut) << "play goes on from the cut";
 
     backend().rewind(Channel::Beep);
-    EXPECT_FALSE(Mix_Playing(beep)) << "rewind ends the sound";
-    backend().play(Channel::Beep);
-    EXPECT_TRUE(Mix_Playing(beep));
+    EXPECT_FALSE(voice(Channel::Beep).playing) << "rewind ends the sound";
+    EXPECT_EQ(voice(Channel::Beep).position, 0u);
 }
 
 TEST_F(SdlAudioTest, openEndsTheSoundTheChannelHeld)
 {
-    const int music = channelIndex(Channel::Music2);
     writeLongSound(".\\SOUND\\MISS.WAV");
-    writeLongSound(".\\SOUND\\MISS2.WAV");
+    writeFile(onDisk(".\\SOUND\\MISS2.WAV"), wavBytes(framesFor(5000)));
     backend().open(Channel::Music2, ".\\SOUND\\MISS.WAV");
     backend().play(Channel::Music2);
-    backend().stop(Channel::Music2);
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Music2).position > 0; }));
+    const auto miss = voice(Channel::Music2).sound;
 
     backend().open(Channel::Music2, ".\\SOUND\\MISS2.WAV");
-    EXPECT_FALSE(Mix_Playing(music));
-    EXPECT_FALSE(Mix_Paused(music));
-    backend().play(Channel::Music2);
-    EXPECT_TRUE(Mix_Playing(music));
-    EXPECT_FALSE(Mix_Paused(music)) << "the new sound starts, it does not resume the old one";
+    EXPECT_FALSE(voice(Channel::Music2).playing);
+    EXPECT_EQ(voice(Channel::Music2).position, 0u);
+    EXPECT_NE(voice(Channel::Music2).sound, miss) << "the new sound replaces the old one";
+}
+
+TEST_F(SdlAudioTest, reopeningAFileReadsItNoMore)
+{
+    writeLongSound(".\\SOUND\\MISS.WAV");
+    writeLongSound(".\\SOUND\\OVER.WAV");
+    backend().open(Channel::Music2, ".\\SOUND\\MISS.WAV");
+    const auto miss = voice(Channel::Music2).sound;
+    backend().open(Channel::Music2, ".\\SOUND\\OVER.WAV");
+
+    // As at every game start: the music channel goes back to MISS.WAV.
+    fs::remove_all("SOUND");
+    EXPECT_NO_THROW(backend().open(Channel::Music2, ".\\SOUND\\MISS.WAV"));
+    EXPECT_EQ(voice(Channel::Music2).sound, miss);
+}
+
+TEST_F(SdlAudioTest, audioThreadSleepsWhileNothingPlays)
+{
+    ASSERT_TRUE(asleepAfter(0)) << "with nothing ever played the audio thread sleeps";
+    const Activity idle = activity();
+    writeLongSound(kStartWav);
+    backend().open(Channel::Music1, kStartWav);
+    EXPECT_EQ(activity().buffers, idle.buffers) << "opening a channel does not wake it";
+
+    backend().play(Channel::Music1);
+    ASSERT_TRUE(eventually([&] { return activity().buffers > idle.buffers + 2; }));
+    EXPECT_EQ(activity().wokeWithSound, idle.wokeWithSound + 1)
+        << "the sound is in the first buffer mixed after play";
+    EXPECT_EQ(activity().wokeSilent, idle.wokeSilent);
+
+    backend().stop(Channel::Music1);
+    ASSERT_TRUE(asleepAfter(idle.sleeps)) << "a stopped sound lets the thread sleep again";
+    backend().play(Channel::Music1);
+    ASSERT_TRUE(eventually([&] { return !activity().asleep; }));
+    backend().rewind(Channel::Music1);
+    ASSERT_TRUE(asleepAfter(idle.sleeps + 1)) << "so does a rewound one";
+    EXPECT_EQ(activity().wokeSilent, idle.wokeSilent);
+}
+
+TEST_F(SdlAudioTest, soundThatRunsOutLetsTheThreadSleepAndPlaysAgainFromTheTop)
+{
+    writeFile(onDisk(".\\SOUND\\STEP.WAV"), wavBytes(framesFor(30)));
+    backend().open(Channel::Step, ".\\SOUND\\STEP.WAV");
+    ASSERT_TRUE(asleepAfter(0));
+    const Activity before = activity();
+
+    backend().play(Channel::Step);
+    ASSERT_TRUE(asleepAfter(before.sleeps)) << "nobody stops it: its end lets the thread sleep";
+    const sdl::VoiceMixer::Voice ended = voice(Channel::Step);
+    EXPECT_FALSE(ended.playing);
+    EXPECT_EQ(ended.position, ended.sound->samples.size() / static_cast<std::size_t>(audio.device->format().channels));
+
+    backend().play(Channel::Step);
+    ASSERT_TRUE(asleepAfter(before.sleeps + 1));
+    EXPECT_EQ(activity().wokeWithSound, before.wokeWithSound + 2) << "played twice, from the top";
+    EXPECT_EQ(activity().wokeSilent, before.wokeSilent);
 }
 
 struct BadFileCase {
@@ -139,7 +219,6 @@ class SdlAudioBadFile : public SdlAudioTest, public ::testing::WithParamInterfac
 
 TEST_P(SdlAudioBadFile, failsNamingTheFileAndLeavesTheChannelEmpty)
 {
-    const int music = channelIndex(Channel::Music2);
     writeLongSound(".\\SOUND\\MISS.WAV");
     backend().open(Channel::Music2, ".\\SOUND\\MISS.WAV");
     backend().play(Channel::Music2);
@@ -159,11 +238,12 @@ TEST_P(SdlAudioBadFile, failsNamingTheFileAndLeavesTheChannelEmpty)
         EXPECT_EQ(text, GetParam().error);
     }
 
-    EXPECT_FALSE(Mix_Playing(music)) << "the old sound ended with the open";
+    EXPECT_FALSE(voice(Channel::Music2).playing) << "the old sound ended with the open";
+    EXPECT_EQ(voice(Channel::Music2).sound, nullptr);
     backend().play(Channel::Music2);
     backend().stop(Channel::Music2);
     backend().play(Channel::Music2);
-    EXPECT_FALSE(Mix_Playing(music)) << "the channel holds nothing after a failed open";
+    EXPECT_FALSE(voice(Channel::Music2).playing) << "the channel holds nothing after a failed open";
 }
 
 std::string truncatedWav()
@@ -204,6 +284,14 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFile(onDisk(kOverWav), bytes);
                     },
                     "Cannot open sound file '.\\SOUND\\OVER.WAV': not a valid WAV file (no RIFF WAVE header)",
+                    false},
+        BadFileCase{"hugeFile",
+                    [] {
+                        writeFile(onDisk(kOverWav), wavBytes(framesFor(10)));
+                        fs::resize_file(onDisk(kOverWav), 50u * 1024 * 1024);
+                    },
+                    "Cannot open sound file '.\\SOUND\\OVER.WAV': the file is too large (52428800 bytes; sounds "
+                    "of up to 16 MB are read)",
                     false}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
@@ -225,7 +313,22 @@ TEST_F(SdlAudioTest, filesAreFoundFromTheCurrentDirectoryOfTheCall)
         EXPECT_NO_THROW(backend().open(Channel::Music1, kStartWav));
     }
     backend().play(Channel::Music1);
-    EXPECT_TRUE(Mix_Playing(channelIndex(Channel::Music1)));
+    EXPECT_TRUE(voice(Channel::Music1).playing);
+}
+
+TEST(SdlAudioStartUp, soundsDecodedAtStartUpOpenWithoutTheirFiles)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    for (std::string_view name : kConsoleSoundFiles)
+        writeFile(onDisk(name), wavBytes(framesFor(50)));
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio = openSdlAudio();
+    ASSERT_EQ(audio.problem, "");
+
+    fs::remove_all("SOUND");
+    for (std::string_view name : kConsoleSoundFiles)
+        EXPECT_NO_THROW(audio.backend->open(Channel::Music2, name)) << name;
 }
 
 TEST(SdlAudioWithoutDevice, givesASilentBackendAndOneSentenceForTheUser)
@@ -271,8 +374,72 @@ TEST(SdlAudioReopen, theDeviceCanBeOpenedAgainAfterTheBackendIsGone)
     for (int round = 0; round < 2; ++round) {
         SdlAudio audio = openSdlAudio();
         ASSERT_EQ(audio.problem, "") << "round " << round;
-        EXPECT_EQ(Mix_AllocateChannels(-1), kChannelCount);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the last backend ended SDL's audio";
+}
+
+TEST(SdlAudioClose, closingWhileTheAudioThreadSleepsReturns)
+{
+    // SDL waits for the audio thread while holding the lock it calls us
+    // under: a thread left asleep in the callback would hang the program's exit.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio = openSdlAudio();
+    ASSERT_EQ(audio.problem, "");
+    ASSERT_TRUE(eventually([&] { return audio.device->activity().asleep; }));
+    audio.backend.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+} // namespace
+} // namespace mombaro::testing
+
+namespace mombaro::testing {
+namespace {
+
+// SDL's disk driver writes every buffer the device plays to a file: what a
+// loudspeaker would get, sample for sample.
+TEST(SdlAudioOutput, deviceWritesTheSoundSampleForSampleFromABufferStart)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    // A sound of 100 frames whose samples are never zero: 1, 2, 3, ...
+    std::string wav = wavBytes(100, 22050);
+    for (int i = 0; i < 100; ++i) {
+        wav[44 + 2 * i] = static_cast<char>(i + 1);
+        wav[44 + 2 * i + 1] = 0;
+    }
+    writeFile(onDisk(".\\SOUND\\STEP.WAV"), wav);
+    const fs::path output = dir.path() / "device.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    SdlAudio audio = openSdlAudio();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(audio.problem, "");
+    const sdl::OutputFormat format = audio.device->format();
+    if (format.frequency != 22050 || format.channels != 1)
+        GTEST_SKIP() << "the disk driver chose another format";
+    const std::size_t bufferBytes = static_cast<std::size_t>(audio.device->bufferFrames()) * 2;
+
+    audio.backend->open(Channel::Step, ".\\SOUND\\STEP.WAV");
+    ASSERT_TRUE(eventually([&] { return audio.device->activity().asleep; }));
+    const std::uint64_t sleeps = audio.device->activity().sleeps;
+    audio.backend->play(Channel::Step);
+    ASSERT_TRUE(eventually([&] {
+        const Activity a = audio.device->activity();
+        return a.asleep && a.sleeps > sleeps;
+    }));
+    audio.backend.reset(); // closes the file
+
+    std::ifstream in(output, std::ios::binary);
+    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t start = raw.find_first_not_of('\0');
+    ASSERT_NE(start, std::string::npos) << "nothing was played";
+    EXPECT_EQ(start % bufferBytes, 0u) << "the sound starts a buffer, the first one mixed after play";
+    ASSERT_GE(raw.size(), start + 200);
+    EXPECT_EQ(raw.substr(start, 200), wav.substr(44, 200)) << "every sample as in the file, none resampled";
+    EXPECT_EQ(raw.find_first_not_of('\0', start + 200), std::string::npos) << "only silence after the sound";
+    EXPECT_GE(raw.size(), start + bufferBytes * 2) << "a buffer of silence follows before the thread sleeps";
 }
 
 } // namespace

@@ -39,6 +39,37 @@ inline std::string wavBytes(std::uint32_t frames, std::uint32_t rate = 8000)
     return out;
 }
 
+// A whole PCM WAV file of another layout: 8-bit (unsigned) or 16-bit samples,
+// one or more channels, every channel carrying the same square wave.
+inline std::string wavBytesOf(std::uint32_t frames, std::uint32_t rate, std::uint16_t channels, std::uint16_t bits)
+{
+    const std::uint32_t frameBytes = channels * (bits / 8u);
+    const std::uint32_t dataSize = frames * frameBytes;
+    std::string out;
+    out += "RIFF";
+    putLe(out, 36 + dataSize, 4);
+    out += "WAVEfmt ";
+    putLe(out, 16, 4);
+    putLe(out, 1, 2);
+    putLe(out, channels, 2);
+    putLe(out, rate, 4);
+    putLe(out, rate * frameBytes, 4);
+    putLe(out, frameBytes, 2);
+    putLe(out, bits, 2);
+    out += "data";
+    putLe(out, dataSize, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const bool high = (i / 8) % 2 != 0;
+        for (std::uint16_t c = 0; c < channels; ++c) {
+            if (bits == 8)
+                out.push_back(static_cast<char>(high ? 128 + 48 : 128 - 48));
+            else
+                putLe(out, static_cast<std::uint16_t>(high ? 6000 : -6000), 2);
+        }
+    }
+    return out;
+}
+
 // Frames for a sound that lasts a given number of milliseconds at 8 kHz.
 inline std::uint32_t framesFor(std::uint32_t milliseconds) { return milliseconds * 8; }
 

@@ -3,12 +3,11 @@
 #include "platform/error.h"
 #include "sound/sdl/file_path.h"
 
-#include <SDL_mixer.h>
+#include <SDL.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <limits>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -24,8 +23,8 @@ namespace {
     throw ConsoleError("Cannot open sound file '" + std::string(programName) + "': " + cause);
 }
 
-// Tells apart the ways a path can fail to name a readable file. SDL would
-// only say "Mix_LoadWAV_RW with NULL src" for all of them.
+// Tells apart the ways a path can fail to name a readable file, which SDL
+// would all report alike.
 void checkIsFile(std::string_view programName, const fs::path& path)
 {
     std::error_code error;
@@ -51,14 +50,33 @@ void checkIsFile(std::string_view programName, const fs::path& path)
         fail(programName, "it is not a regular file");
 }
 
+[[noreturn]] void failTooLarge(std::string_view programName, std::uintmax_t size)
+{
+    fail(programName, "the file is too large (" + std::to_string(size) + " bytes; sounds of up to " +
+                          std::to_string(kMaxSoundFileBytes / (1024 * 1024)) + " MB are read)");
+}
+
 std::vector<char> readAll(std::string_view programName, const fs::path& path)
 {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error)
+        fail(programName, "the file cannot be read (" + error.message() + ")");
+    // Checked before reading: a huge file is refused at the cost of a look at
+    // its size, not of reading it.
+    if (size > kMaxSoundFileBytes)
+        failTooLarge(programName, size);
+
     std::ifstream in(path, std::ios::binary);
     if (!in)
         fail(programName, "the file cannot be read");
-    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The size just looked at, in one read: a file that grows meanwhile is
+    // taken as it was, one that shrank is cut short and fails as a WAV file.
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
         fail(programName, "the file cannot be read");
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
 
@@ -68,30 +86,62 @@ bool hasWaveHeader(const std::vector<char>& bytes)
     return data.size() >= 12 && data.substr(0, 4) == "RIFF" && data.substr(8, 4) == "WAVE";
 }
 
+struct WavBuffer {
+    ~WavBuffer() { SDL_FreeWAV(data); }
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+};
+
 } // namespace
 
-ChunkPtr loadSoundFile(std::string_view programName)
+std::shared_ptr<const Sound> decodeSoundFile(std::string_view programName, const OutputFormat& format)
 {
+    // A WAV cut short (a bad copy or download) is an error to show, not a
+    // sound that silently stops early: SDL's default would play what is there.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+
     const fs::path path = programPath(programName);
     checkIsFile(programName, path);
-
     const std::vector<char> bytes = readAll(programName, path);
     if (bytes.empty())
         fail(programName, "the file is empty");
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        fail(programName, "the file is too large");
-    // SDL_mixer would also decode Ogg, MP3 or AIFF found under a .WAV name;
-    // the channels play WAV files only.
     if (!hasWaveHeader(bytes))
         fail(programName, "not a valid WAV file (no RIFF WAVE header)");
 
     // The file is read by us and handed over from memory: that keeps path
     // encodings out of SDL and gives one place for read errors.
+    SDL_AudioSpec spec{};
+    WavBuffer wav;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
-    if (!chunk)
-        fail(programName, "not a valid WAV file (" + std::string(Mix_GetError()) + ")");
-    return ChunkPtr(chunk, &Mix_FreeChunk);
+    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &wav.data, &wav.length))
+        fail(programName, "not a valid WAV file (" + std::string(SDL_GetError()) + ")");
+
+    // A WAV file without samples is a sound of no length: playing it is silence.
+    if (wav.length == 0)
+        return std::make_shared<Sound>();
+
+    // Converted once here, so the audio thread only adds samples together.
+    // (In one go: SDL's streaming converter loses the last few hundred frames
+    // of a resampled sound at its flush.)
+    SDL_AudioCVT cvt{};
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(format.channels), format.frequency) < 0)
+        fail(programName, "the sound cannot be converted (" + std::string(SDL_GetError()) + ")");
+    const std::size_t capacity = static_cast<std::size_t>(wav.length) * static_cast<std::size_t>(cvt.len_mult);
+    std::vector<Uint8> work(capacity + sizeof(std::int16_t));
+    std::memcpy(work.data(), wav.data, wav.length);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(wav.length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+        fail(programName, "the sound cannot be converted (" + std::string(SDL_GetError()) + ")");
+    const std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : wav.length;
+
+    auto sound = std::make_shared<Sound>();
+    // Whole frames only.
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(format.channels);
+    sound->samples.resize(converted / frameBytes * static_cast<std::size_t>(format.channels));
+    std::memcpy(sound->samples.data(), work.data(), sound->samples.size() * sizeof(std::int16_t));
+    return sound;
 }
 
 } // namespace mombaro::sdl

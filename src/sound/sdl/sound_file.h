@@ -1,18 +1,25 @@
 #pragma once
-// Loading a WAV file named as the program names it, with errors that tell the
-// user which file failed and why.
+// Reading and decoding a WAV file named as the program names it, with errors
+// that tell the user which file failed and why.
 
-#include "sound/sdl/mixer_port.h"
+#include "sound/sdl/sound.h"
 
+#include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace mombaro::sdl {
 
-// Loads the file into a chunk in the mixer's format. The mixer must be open.
-// Throws ConsoleError "Cannot open sound file '<name>': <cause>", naming the
-// file as given (".\SOUND\OVER.WAV"), when the folder or the file is missing,
-// the name is a folder, the file is empty or unreadable, or it is not a whole
-// WAV file.
-ChunkPtr loadSoundFile(std::string_view programName);
+// The largest sound file read. The game's own sounds are a few hundred
+// kilobytes; a file of many megabytes would take seconds and hundreds of
+// megabytes to decode, and is refused like any other unreadable file.
+inline constexpr std::uintmax_t kMaxSoundFileBytes = 16u * 1024 * 1024;
+
+// Reads the file and converts it to the output format. Throws ConsoleError
+// "Cannot open sound file '<name>': <cause>", naming the file as given
+// (".\SOUND\OVER.WAV"), when the folder or the file is missing, the name is a
+// folder, the file is empty, unreadable or larger than kMaxSoundFileBytes, or
+// it is not a whole WAV file (one cut short is refused, not played in part).
+std::shared_ptr<const Sound> decodeSoundFile(std::string_view programName, const OutputFormat& format);
 
 } // namespace mombaro::sdl

@@ -1,0 +1,154 @@
+// Decoding a WAV file into the device's format: the shipped sounds as they
+// are, other layouts converted, and files too large to be worth reading.
+
+#include "sound/sdl/sound_file.h"
+
+#include "platform/error.h"
+#include "sound/sdl/sdl_audio.h"
+#include "temp_dir.h"
+#include "wav_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace mombaro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using sdl::OutputFormat;
+
+constexpr OutputFormat kDeviceFormat{22050, 1};
+
+std::string errorOf(std::string_view name, OutputFormat format = kDeviceFormat)
+{
+    try {
+        sdl::decodeSoundFile(name, format);
+    } catch (const ConsoleError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(ShippedSounds, areTheFilesTheConsoleOpens)
+{
+    std::set<std::string> shipped;
+    for (const auto& entry : fs::directory_iterator(fs::path(MOMBARO_ASSETS_DIR) / "SOUND"))
+        shipped.insert(".\\SOUND\\" + entry.path().filename().string());
+    const std::set<std::string> preloaded(kConsoleSoundFiles.begin(), kConsoleSoundFiles.end());
+    EXPECT_EQ(preloaded, shipped) << "every sound decoded at start-up is shipped, and only those";
+}
+
+TEST(ShippedSounds, decodeSampleForSampleInTheDeviceFormat)
+{
+    WorkIn here(MOMBARO_ASSETS_DIR);
+    for (std::string_view name : kConsoleSoundFiles) {
+        const auto sound = sdl::decodeSoundFile(name, kDeviceFormat);
+        // Mono 16-bit at 22050 Hz already: the samples are the file's data.
+        std::ifstream in(fs::path("SOUND") / std::string(name.substr(name.rfind('\\') + 1)), std::ios::binary);
+        const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::size_t data = file.find("data");
+        ASSERT_NE(data, std::string::npos) << name;
+        std::uint32_t dataBytes = 0;
+        std::memcpy(&dataBytes, file.data() + data + 4, 4);
+        ASSERT_EQ(sound->samples.size(), dataBytes / 2) << name;
+        EXPECT_EQ(std::memcmp(sound->samples.data(), file.data() + data + 8, dataBytes), 0) << name;
+    }
+}
+
+struct ConvertCase {
+    const char* name;
+    std::uint32_t rate;
+    std::uint16_t channels;
+    std::uint16_t bits;
+    OutputFormat output;
+};
+
+void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundConversion : public ::testing::TestWithParam<ConvertCase> {};
+
+TEST_P(SoundConversion, keepsTheLengthAndTheWaveInTheOutputFormat)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    const ConvertCase& c = GetParam();
+    const std::uint32_t frames = c.rate / 2; // half a second
+    writeFile(fs::path("SOUND") / "X.WAV", wavBytesOf(frames, c.rate, c.channels, c.bits));
+
+    const auto sound = sdl::decodeSoundFile(".\\SOUND\\X.WAV", c.output);
+
+    const auto outChannels = static_cast<std::size_t>(c.output.channels);
+    ASSERT_EQ(sound->samples.size() % outChannels, 0u) << "whole frames only";
+    const double seconds = static_cast<double>(sound->samples.size() / outChannels) / c.output.frequency;
+    EXPECT_NEAR(seconds, 0.5, 0.01);
+    // The square wave keeps its level (±6000 in 16 bits; 8-bit ±48 is ±12288)
+    // and every output channel carries it.
+    const double level = c.bits == 8 ? 48 * 256 : 6000;
+    std::int16_t peak = 0;
+    for (std::size_t f = 0; f < sound->samples.size() / outChannels; ++f) {
+        for (std::size_t ch = 1; ch < outChannels; ++ch)
+            ASSERT_EQ(sound->samples[f * outChannels + ch], sound->samples[f * outChannels]) << "frame " << f;
+        peak = std::max<std::int16_t>(peak, static_cast<std::int16_t>(std::abs(sound->samples[f * outChannels])));
+    }
+    EXPECT_GT(peak, 0.8 * level);
+    EXPECT_LT(peak, 1.3 * level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundConversion,
+    ::testing::Values(ConvertCase{"sameFormat", 22050, 1, 16, {22050, 1}},
+                      ConvertCase{"upsampledFrom8kHz", 8000, 1, 16, {22050, 1}},
+                      ConvertCase{"eightBitUnsigned", 22050, 1, 8, {22050, 1}},
+                      ConvertCase{"stereoFileOnAMonoDevice", 44100, 2, 16, {22050, 1}},
+                      ConvertCase{"monoFileOnA48kHzStereoDevice", 22050, 1, 16, {48000, 2}},
+                      ConvertCase{"eightBitOnA44kHzStereoDevice", 11025, 1, 8, {44100, 2}}),
+    [](const ::testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
+
+TEST(SoundFileContents, wavWithoutSamplesIsASoundOfNoLength)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    writeFile(fs::path("SOUND") / "EMPTY.WAV", wavBytesOf(0, 8000, 1, 16));
+
+    for (const OutputFormat format : {kDeviceFormat, OutputFormat{48000, 2}})
+        EXPECT_TRUE(sdl::decodeSoundFile(".\\SOUND\\EMPTY.WAV", format)->samples.empty());
+}
+
+// A file of the given size that starts like a WAV file; the rest is a hole
+// that costs no disk.
+void writeSparseWav(const fs::path& path, std::uintmax_t size)
+{
+    writeFile(path, wavBytes(framesFor(10)));
+    fs::resize_file(path, size);
+}
+
+TEST(SoundFileSize, fileAboveTheLimitIsRefusedNamingItsSize)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    writeSparseWav(fs::path("SOUND") / "MISS.WAV", 50u * 1024 * 1024);
+
+    EXPECT_EQ(errorOf(".\\SOUND\\MISS.WAV"),
+              "Cannot open sound file '.\\SOUND\\MISS.WAV': the file is too large (52428800 bytes; sounds of up "
+              "to 16 MB are read)");
+}
+
+TEST(SoundFileSize, limitIsTheLastSizeRead)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    writeSparseWav(fs::path("SOUND") / "AT.WAV", sdl::kMaxSoundFileBytes);
+    writeSparseWav(fs::path("SOUND") / "OVER.WAV", sdl::kMaxSoundFileBytes + 1);
+
+    EXPECT_EQ(errorOf(".\\SOUND\\AT.WAV").find("too large"), std::string::npos)
+        << "a file at the limit is read: " << errorOf(".\\SOUND\\AT.WAV");
+    EXPECT_NE(errorOf(".\\SOUND\\OVER.WAV").find("too large (16777217 bytes"), std::string::npos);
+}
+
+} // namespace
+} // namespace mombaro::testing
