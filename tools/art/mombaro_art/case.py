@@ -3,7 +3,7 @@ the window icons, the splash picture and the About picture."""
 
 import os
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
 from . import catalogue, juggler, objects
 from .palette import LCD
@@ -30,8 +30,16 @@ HOLE = (26, 26, 30)
 
 
 def font(size, bold=True):
+    """A Liberation Sans face, size in window pixels (the canvas loads it at
+    its own resolution)."""
     name = "LiberationSans-Bold.ttf" if bold else "LiberationSans-Regular.ttf"
-    return ImageFont.truetype(os.path.join(FONT_DIR, name), int(round(size * SS)))
+    return (os.path.join(FONT_DIR, name), size)
+
+
+def supersampling(k):
+    """Samples per output pixel and direction at scale k: 4 at 1x; the finer
+    pixels of 2x and 3x need fewer each (and keep the canvases small)."""
+    return SS if k == 1 else 3
 
 
 def rounded(x0, y0, x1, y1, r, n=10):
@@ -180,8 +188,8 @@ def _emblem_pineapple(c, x, y, k):
     c.fill(stroke(ellipse(x, y, a, b) + [ellipse(x, y, a, b)[0]], 1.0 * k, caps=False), (150, 92, 24))
 
 
-def case_canvas(raised=False, lit_left=False, lit_right=False):
-    c = RGBCanvas(383, 580, SS)
+def case_canvas(raised=False, lit_left=False, lit_right=False, k=1):
+    c = RGBCanvas(383, 580, supersampling(k), k=k)
     _plastic(c)
     _screen_area(c)
     # a seam where the cover closes
@@ -189,28 +197,29 @@ def case_canvas(raised=False, lit_left=False, lit_right=False):
     _controls(c, raised, lit_left, lit_right)
     im = c.reduce()
     # the liquid-crystal window is exactly black, as the segments' own backgrounds
-    ImageDraw.Draw(im).rectangle([48, 80, 336, 272], fill=(0, 0, 0))
+    x, y, w, h = catalogue.SCREEN
+    ImageDraw.Draw(im).rectangle([x * k, y * k, (x + w) * k - 1, (y + h) * k - 1], fill=(0, 0, 0))
     return im
 
 
-def base():
-    return case_canvas()
+def base(k=1):
+    return case_canvas(k=k)
 
 
-def crop(im, name):
+def crop(im, name, k=1):
     e = catalogue.BY_NAME[name]
-    return im.crop((e.x, e.y, e.x + e.w, e.y + e.h))
+    return im.crop((e.x * k, e.y * k, (e.x + e.w) * k, (e.y + e.h) * k))
 
 
-def console_buttons():
-    raised = case_canvas(raised=True)
-    lit = case_canvas(lit_left=True, lit_right=True)
+def console_buttons(k=1):
+    raised = case_canvas(raised=True, k=k)
+    lit = case_canvas(lit_left=True, lit_right=True, k=k)
     return {
-        "Puls_GameA": crop(raised, "Puls_GameA"),
-        "Puls_GameB": crop(raised, "Puls_GameB"),
-        "Puls_Time": crop(raised, "Puls_Time"),
-        "Puls_Sx": crop(lit, "Puls_Sx"),
-        "Puls_Dx": crop(lit, "Puls_Dx"),
+        "Puls_GameA": crop(raised, "Puls_GameA", k),
+        "Puls_GameB": crop(raised, "Puls_GameB", k),
+        "Puls_Time": crop(raised, "Puls_Time", k),
+        "Puls_Sx": crop(lit, "Puls_Sx", k),
+        "Puls_Dx": crop(lit, "Puls_Dx", k),
     }
 
 
@@ -301,8 +310,8 @@ def _pelzo_rgb(c, tf):
     p.fill(ellipse(cx, 12.2, 1.4, 0.9), "DRED")
 
 
-def cover():
-    c = RGBCanvas(383, 342, SS)
+def cover(k=1):
+    c = RGBCanvas(383, 342, supersampling(k), k=k)
     c.fill(rect(0, 0, 383, 342), BACKDROP)
     # the lid: rounded on top, square where it meets the case below
     outline = rounded(1, 1, 382, 380, 24)
@@ -356,24 +365,25 @@ def icon(size):
     return big.resize((size, size), Image.LANCZOS)
 
 
-def piccina(pics):
-    """The console twice: closed, and open with every segment lit."""
+def piccina(pics, k=1):
+    """The console twice: closed, and open with every segment lit. pics are
+    the window's pictures at scale k."""
     from . import preview
     w, h = 198, 130
-    c = RGBCanvas(w, h, SS)
+    c = RGBCanvas(w, h, supersampling(k), k=k)
     c.gradient_fill(rect(0, 0, w, h), (30, 36, 70), (10, 12, 24))
-    for k in range(18):
-        c.fill(circle(10 + (k * 37) % 190, 8 + (k * 23) % 118, 0.7 + (k % 3) * 0.3), (120, 130, 190))
+    for n in range(18):
+        c.fill(circle(10 + (n * 37) % 190, 8 + (n * 23) % 118, 0.7 + (n % 3) * 0.3), (120, 130, 190))
     im = c.reduce()
-    for pic, x in ((preview.closed_console(pics), 20), (preview.full_console(pics), 100)):
-        small = pic.resize((78, 118), Image.LANCZOS)
-        im.paste(Image.new("RGB", small.size, (4, 4, 8)), (x + 3, 9))
-        im.paste(small, (x, 6))
+    for pic, x in ((preview.closed_console(pics, k), 20), (preview.full_console(pics, k), 100)):
+        small = pic.resize((78 * k, 118 * k), Image.LANCZOS)
+        im.paste(Image.new("RGB", small.size, (4, 4, 8)), ((x + 3) * k, 9 * k))
+        im.paste(small, (x * k, 6 * k))
     return im
 
 
-def foto():
-    c = RGBCanvas(252, 200, SS)
+def foto(k=1):
+    c = RGBCanvas(252, 200, supersampling(k), k=k)
     circus_scene(c, 0, 0, 252, 200)
     return c.reduce()
 
@@ -381,8 +391,9 @@ def foto():
 FOTO_CAPTION = "Mombaro the juggler and his pineapples"
 
 
-def pictures():
-    out = {"Im_Base": base(), "Im_BaseTop": cover()}
-    out.update(console_buttons())
+def pictures(k=1):
+    """The case, the cover and the console buttons at scale k."""
+    out = {"Im_Base": base(k), "Im_BaseTop": cover(k)}
+    out.update(console_buttons(k))
     return out
 

@@ -11,12 +11,13 @@ SCENERY = ["Im_Scaletta1", "Im_Scaletta2", "Im_Tanica1", "Im_Tanica2", "Im_Sbarr
 BUTTONS = ["Puls_GameA", "Puls_GameB", "Puls_Time"]
 
 
-def compose(pics, shown, digits=None):
+def compose(pics, shown, digits=None, k=1):
     """Paint the window: every element named in shown, in painting order.
-    digits maps a digit place (1 to 4) to the digit it shows."""
+    digits maps a digit place (1 to 4) to the digit it shows. pics and the
+    result are at scale k."""
     digits = digits or {}
-    places = {BY_NAME["Im_NumPos%d" % k].order: k for k in range(1, 5)}
-    out = Image.new("RGB", (383, 580), (0, 0, 0))
+    places = {BY_NAME["Im_NumPos%d" % n].order: n for n in range(1, 5)}
+    out = Image.new("RGB", (383 * k, 580 * k), (0, 0, 0))
     for e in ELEMENTS:
         if e.order in places:
             d = digits.get(places[e.order])
@@ -33,33 +34,33 @@ def compose(pics, shown, digits=None):
             key = rgb.getpixel((0, im.height - 1))
             mask = Image.new("L", im.size, 0)
             mask.putdata([0 if p == key else 255 for p in rgb.getdata()])
-        out.paste(rgb, (e.x, e.y), mask)
+        out.paste(rgb, (e.x * k, e.y * k), mask)
     return out
 
 
-def full_console(pics):
+def full_console(pics, k=1):
     """The cover opened: every segment lit but PM, the clock at 12:00."""
     shown = {"Im_Base"} | set(BUTTONS)
     shown |= {e.name for e in screen_elements() if not e.name.startswith("Im_Num") and e.name != "Im_TimePM"}
-    return compose(pics, shown, {1: 1, 2: 2, 3: 0, 4: 0})
+    return compose(pics, shown, {1: 1, 2: 2, 3: 0, 4: 0}, k)
 
 
-def game_console(pics):
+def game_console(pics, k=1):
     """A game of Game A in progress."""
     shown = {"Im_Base", "Im_GameA"} | set(BUTTONS) | set(SCENERY)
     shown |= {"Im_Gogo2", "Im_Botte2", "Im_Gogo2_BrG", "Im_Gogo2_GsxG", "Im_Gogo2_GdxS"}
     shown |= {"Im_AnanS3", "Im_AnanC3", "Im_AnanD1", "Im_FiammaS1"}
-    return compose(pics, shown, {2: 0, 3: 0, 4: 0})
+    return compose(pics, shown, {2: 0, 3: 0, 4: 0}, k)
 
 
-def closed_console(pics):
-    return compose(pics, {"Im_Base", "Im_BaseTop"} | set(BUTTONS))
+def closed_console(pics, k=1):
+    return compose(pics, {"Im_Base", "Im_BaseTop"} | set(BUTTONS), k=k)
 
 
-def pressed_console(pics):
+def pressed_console(pics, k=1):
     """Game B held and the left arrow key down."""
     shown = {"Im_Base", "Puls_GameA", "Puls_Time", "Puls_Sx", "Im_GameB"}
-    return compose(pics, shown, {2: 1, 3: 2, 4: 0})
+    return compose(pics, shown, {2: 1, 3: 2, 4: 0}, k)
 
 
 def write(pics, folder):
