@@ -340,29 +340,88 @@ def cover(k=1):
 
 # --- icons, splash and About pictures -----------------------------------------------
 
+def _icon_shapes():
+    """The juggler's face on a 32 x 32 grid, back to front: ('ellipse', cx,
+    cy, rx, ry, colour), ('polygon', points, colour) and ('arc', cx, cy, rx,
+    ry, from, to, width, colour) with angles in degrees clockwise from +x and
+    the stroke inside the ellipse. Colours are RGB."""
+    rgb = lambda n: LCD.rgb[LCD[n]]
+    dark = (20, 20, 24)
+    shapes = [
+        ("ellipse", 16, 16, 15.5, 15.5, (40, 24, 16)),
+        ("ellipse", 16, 16, 14.5, 14.5, rgb("HAIR")),
+        ("ellipse", 16, 18, 12.0, 12.0, rgb("SKIN")),
+    ]
+    # hair fringe
+    for x in (8, 13, 18, 23):
+        shapes.append(("polygon", [(x - 4, 5), (x + 3, 5), (x + 1, 10)], rgb("HAIR")))
+    shapes += [
+        ("ellipse", 11, 15, 1.8, 2.6, dark),
+        ("ellipse", 21, 15, 1.8, 2.6, dark),
+        ("ellipse", 16, 20, 3.2, 3.0, rgb("RED")),
+        ("ellipse", 15, 19, 1.0, 0.9, (255, 200, 190)),
+        ("arc", 16, 22, 6, 5, 30, 150, 1.6, rgb("DRED")),
+    ]
+    return shapes
+
+
 def icon(size):
-    """The juggler's face on a transparent background."""
+    """The juggler's face on a transparent background, size x size."""
     s = 8
     big = Image.new("RGBA", (size * s, size * s), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
     k = size * s / 32.0
-
-    def e(cx, cy, rx, ry, col):
-        d.ellipse([(cx - rx) * k, (cy - ry) * k, (cx + rx) * k, (cy + ry) * k], fill=col)
-
-    rgb = lambda n: LCD.rgb[LCD[n]] + (255,)
-    e(16, 16, 15.5, 15.5, (40, 24, 16, 255))
-    e(16, 16, 14.5, 14.5, rgb("HAIR"))
-    e(16, 18, 12.0, 12.0, rgb("SKIN"))
-    # hair fringe
-    for x in (8, 13, 18, 23):
-        d.polygon([((x - 4) * k, 5 * k), ((x + 3) * k, 5 * k), ((x + 1) * k, 10 * k)], fill=rgb("HAIR"))
-    e(11, 15, 1.8, 2.6, (20, 20, 24, 255))
-    e(21, 15, 1.8, 2.6, (20, 20, 24, 255))
-    e(16, 20, 3.2, 3.0, rgb("RED"))
-    e(15, 19, 1.0, 0.9, (255, 200, 190, 255))
-    d.arc([10 * k, 17 * k, 22 * k, 27 * k], 30, 150, fill=rgb("DRED"), width=int(max(1, 1.6 * k)))
+    for shape in _icon_shapes():
+        kind, col = shape[0], tuple(shape[-1]) + (255,)
+        if kind == "ellipse":
+            _, cx, cy, rx, ry, _ = shape
+            d.ellipse([(cx - rx) * k, (cy - ry) * k, (cx + rx) * k, (cy + ry) * k], fill=col)
+        elif kind == "polygon":
+            d.polygon([(x * k, y * k) for x, y in shape[1]], fill=col)
+        else:
+            _, cx, cy, rx, ry, a0, a1, width, _ = shape
+            d.arc([(cx - rx) * k, (cy - ry) * k, (cx + rx) * k, (cy + ry) * k], a0, a1, fill=col,
+                  width=int(max(1, width * k)))
     return big.resize((size, size), Image.LANCZOS)
+
+
+def icon_svg():
+    """The same face as a scalable SVG document (text)."""
+    import math
+
+    def num(v):
+        return ("%.3f" % v).rstrip("0").rstrip(".")
+
+    def colour(c):
+        return "#%02x%02x%02x" % tuple(c)
+
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">',
+           '  <title>Mombaro Simulator</title>']
+    for shape in _icon_shapes():
+        kind = shape[0]
+        if kind == "ellipse":
+            _, cx, cy, rx, ry, col = shape
+            out.append('  <ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>'
+                       % (num(cx), num(cy), num(rx), num(ry), colour(col)))
+        elif kind == "polygon":
+            pts = " ".join("%s,%s" % (num(x), num(y)) for x, y in shape[1])
+            out.append('  <polygon points="%s" fill="%s"/>' % (pts, colour(shape[2])))
+        else:
+            _, cx, cy, rx, ry, a0, a1, width, col = shape
+            # the raster arc lies inside its ellipse: stroke along the middle of it
+            rx, ry = rx - width / 2.0, ry - width / 2.0
+            p0 = (cx + rx * math.cos(math.radians(a0)), cy + ry * math.sin(math.radians(a0)))
+            p1 = (cx + rx * math.cos(math.radians(a1)), cy + ry * math.sin(math.radians(a1)))
+            large = 1 if (a1 - a0) % 360 > 180 else 0
+            out.append('  <path d="M %s %s A %s %s 0 %d 1 %s %s" fill="none" stroke="%s" stroke-width="%s"/>'
+                       % (num(p0[0]), num(p0[1]), num(rx), num(ry), large, num(p1[0]), num(p1[1]),
+                          colour(col), num(width)))
+    out.append('</svg>')
+    return "\n".join(out) + "\n"
+
+
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 def piccina(pics, k=1):

@@ -12,7 +12,7 @@ import sys
 
 from PIL import Image
 
-from . import case, catalogue, juggler, marks, objects, preview, scenery, sound, sprite
+from . import case, catalogue, juggler, manual, marks, objects, preview, scenery, sound, sprite
 from .palette import LCD
 
 SCALES = (1, 2, 3)
@@ -117,6 +117,8 @@ def main(argv=None):
     with open(os.path.join(args.out, "Im_Foto.txt"), "w", encoding="utf-8") as f:
         f.write(case.FOTO_CAPTION + "\n")
     all_pics = drawn[1]
+    written = manual.write_icons(args.out) + manual.write(drawn[1], drawn[2], args.out)
+    print("icons, manual pictures and screenshot: %d written" % len(written))
 
     if not args.no_sound:
         written = sound.write_all(os.path.join(args.out, "SOUND"))

@@ -81,3 +81,25 @@ def write(pics, folder):
         screen.save(spath)
         written += [path, spath]
     return written
+
+
+# A moment of Game A: the juggler at position 1 waits for the left pineapple,
+# the other two are in the air, a flame comes down on the right, one miss
+# has been counted and the score is 127.
+PLAY = {"Im_GameA", "Im_Miss1", "Im_Gogo1", "Im_Botte1", "Im_Gogo1_BrG", "Im_Gogo1_GsxG", "Im_Gogo1_GdxS",
+        "Im_AnanS4", "Im_AnanC2", "Im_AnanD3", "Im_FiammaD3"}
+PLAY_SCORE = {2: 1, 3: 2, 4: 7}
+
+
+def play_console(pics, k=1):
+    shown = {"Im_Base"} | set(BUTTONS) | set(SCENERY) | PLAY
+    return compose(pics, shown, PLAY_SCORE, k)
+
+
+# The clock at 10:08 in the evening: scenery, the time, the colon and PM.
+CLOCK_DIGITS = {1: 1, 2: 0, 3: 0, 4: 8}
+
+
+def clock_console(pics, k=1):
+    shown = {"Im_Base", "Im_TimePM", "Im_TimePP"} | set(BUTTONS) | set(SCENERY)
+    return compose(pics, shown, CLOCK_DIGITS, k)
