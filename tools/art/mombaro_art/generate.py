@@ -125,6 +125,6 @@ def main(argv=None):
         print("sounds: %d written" % len(written))
 
     if args.preview:
-        for path in preview.write(all_pics, args.preview):
+        for path in preview.write(all_pics, args.preview, {k: drawn[k] for k in SCALES if k > 1}):
             print("preview:", path)
     return 0

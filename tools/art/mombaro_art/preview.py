@@ -63,23 +63,45 @@ def pressed_console(pics, k=1):
     return compose(pics, shown, {2: 1, 3: 2, 4: 0}, k)
 
 
-def write(pics, folder):
+def write(pics, folder, scaled=None):
+    """The previews of the 1x pictures pics; scaled maps 2 and 3 to the
+    pictures at that scale, to preview the window drawn at 2x and 3x too and
+    a region of the screen at the three scales side by side."""
     import os
     os.makedirs(folder, exist_ok=True)
+    scaled = scaled or {}
     views = {
-        "full": full_console(pics),
-        "game": game_console(pics),
-        "closed": closed_console(pics),
-        "pressed": pressed_console(pics),
+        "full": full_console,
+        "game": game_console,
+        "closed": closed_console,
+        "pressed": pressed_console,
+        "play": play_console,
+        "clock": clock_console,
     }
     written = []
-    for name, im in views.items():
+    for name, view in views.items():
+        im = view(pics)
         path = os.path.join(folder, "preview_%s.png" % name)
         im.save(path)
         screen = im.crop((48, 80, 337, 273)).resize((289 * 3, 193 * 3), Image.NEAREST)
         spath = os.path.join(folder, "preview_%s_screen3x.png" % name)
         screen.save(spath)
         written += [path, spath]
+        for k, kpics in sorted(scaled.items()):
+            path = os.path.join(folder, "preview_%s_%dx.png" % (name, k))
+            view(kpics, k).save(path)
+            written.append(path)
+    if scaled:
+        # the juggler at position 2 and what is around him, all enlarged to 6x
+        x, y, w, h = 120, 130, 64, 100
+        row = [(1, pics)] + sorted(scaled.items())
+        out = Image.new("RGB", (len(row) * (w * 6 + 8), h * 6), (40, 40, 40))
+        for n, (k, kpics) in enumerate(row):
+            part = full_console(kpics, k).crop((x * k, y * k, (x + w) * k, (y + h) * k))
+            out.paste(part.resize((w * 6, h * 6), Image.NEAREST), (n * (w * 6 + 8), 0))
+        path = os.path.join(folder, "preview_scales.png")
+        out.save(path)
+        written.append(path)
     return written
 
 
