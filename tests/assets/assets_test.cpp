@@ -253,40 +253,25 @@ INSTANTIATE_TEST_SUITE_P(Shell, WindowPicture,
 
 // Every picture the window, the splash window and the About box show, with
 // what its 1x file promises; each has a twin k times the size in assets/<k>x/.
-struct ScaledPicture {
+struct ShippedPicture {
     QString file;
     PictureKind kind;
-    int scale;
 };
 
-void PrintTo(const ScaledPicture& p, std::ostream* os)
+std::vector<ShippedPicture> shippedPictures()
 {
-    *os << p.scale << "x/" << p.file.toStdString();
-}
-
-std::vector<ScaledPicture> scaledPictures()
-{
-    std::vector<std::pair<QString, PictureKind>> ones;
+    std::vector<ShippedPicture> out;
     for (const Element& e : mombaro::catalogue())
         if (hasPicture(e))
-            ones.emplace_back(pictureFile(e), e.picture);
+            out.push_back({pictureFile(e), e.picture});
     for (const char* f : {"icon16.png", "icon32.png", "Im_Piccina.png", "Im_Foto.png"})
-        ones.emplace_back(QString::fromLatin1(f), PictureKind::Colour);
-    std::vector<ScaledPicture> out;
-    for (int scale : {2, 3})
-        for (const auto& [file, kind] : ones)
-            out.push_back({file, kind, scale});
+        out.push_back({QString::fromLatin1(f), PictureKind::Colour});
     return out;
 }
 
-QString twinPath(const ScaledPicture& p)
+QString twinPath(const ShippedPicture& p, int scale)
 {
-    return QStringLiteral("%1x/%2").arg(p.scale).arg(p.file);
-}
-
-std::string scaledName(const ::testing::TestParamInfo<ScaledPicture>& info)
-{
-    return info.param.file.chopped(4).toStdString() + "_" + std::to_string(info.param.scale) + "x";
+    return QStringLiteral("%1x/%2").arg(scale).arg(p.file);
 }
 
 bool isLit(QRgb c)
@@ -371,65 +356,81 @@ double meanDifference(const QImage& one, const QImage& down, int dx, int dy)
 
 const std::pair<int, int> kOnePixelMoves[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-class ScaledTwin : public ::testing::TestWithParam<ScaledPicture> {};
+// One test per scale runs through every picture (a process per picture
+// would make the suite slow); failures name the picture.
+class ScaledTwins : public ::testing::TestWithParam<int> {};
 
-TEST_P(ScaledTwin, isExactlyScaleTimesTheSize)
+TEST_P(ScaledTwins, areExactlyScaleTimesTheSize)
 {
-    const ScaledPicture& p = GetParam();
-    const QImage one(assetPath(p.file));
-    QImage twin;
-    ASSERT_FALSE(one.isNull()) << p.file.toStdString();
-    ASSERT_TRUE(twin.load(assetPath(twinPath(p)))) << "cannot load " << twinPath(p).toStdString();
-    EXPECT_EQ(twin.width(), p.scale * one.width());
-    EXPECT_EQ(twin.height(), p.scale * one.height());
-}
-
-TEST_P(ScaledTwin, keepsTheRulesOfItsKind)
-{
-    const ScaledPicture& p = GetParam();
-    const QImage one(assetPath(p.file));
-    const QImage twin(assetPath(twinPath(p)));
-    ASSERT_FALSE(one.isNull());
-    ASSERT_FALSE(twin.isNull());
-    EXPECT_EQ(twin.hasAlphaChannel(), one.hasAlphaChannel()) << "only the icons have an alpha channel";
-    if (p.kind == PictureKind::Colour)
-        return;
-    const std::size_t limit = p.kind == PictureKind::TwoColour ? 2 : 16;
-    EXPECT_LE(coloursOf(twin).size(), limit);
-    // transparent segments are keyed on this pixel at every scale
-    EXPECT_EQ(rgbAt(twin, 0, twin.height() - 1), kBlack);
-    for (int y = 0; y < twin.height(); ++y)
-        for (int x = 0; x < twin.width(); ++x)
-            ASSERT_EQ(qAlpha(twin.pixel(x, y)), 255) << "at " << x << "," << y;
-}
-
-TEST_P(ScaledTwin, showsThePictureInItsPlace)
-{
-    // Brought back to 1x the twin must match its picture, and match it worse
-    // when moved by one pixel: a wrong, shifted or badly cut twin fails.
-    const ScaledPicture& p = GetParam();
-    const QImage one(assetPath(p.file));
-    const QImage twin(assetPath(twinPath(p)));
-    ASSERT_FALSE(one.isNull());
-    ASSERT_FALSE(twin.isNull());
-    ASSERT_EQ(twin.size(), one.size() * p.scale);
-    const int k = p.scale;
-    if (p.kind == PictureKind::Colour) {
-        const QImage down = boxDown(twin, k, one.width(), one.height());
-        const double here = meanDifference(one, down, 0, 0);
-        EXPECT_LT(here, 12.0);
-        for (const auto& [dx, dy] : kOnePixelMoves)
-            EXPECT_LT(2 * here, meanDifference(one, down, dx, dy)) << "moved by " << dx << "," << dy;
-    } else {
-        const auto blocks = litBlocks(twin, k, one.width(), one.height());
-        const double here = litMismatch(one, blocks, 0, 0);
-        EXPECT_LE(here, 0.12);
-        for (const auto& [dx, dy] : kOnePixelMoves)
-            EXPECT_LT(here, litMismatch(one, blocks, dx, dy)) << "moved by " << dx << "," << dy;
+    const int k = GetParam();
+    for (const ShippedPicture& p : shippedPictures()) {
+        SCOPED_TRACE(twinPath(p, k).toStdString());
+        const QImage one(assetPath(p.file));
+        QImage twin;
+        ASSERT_FALSE(one.isNull());
+        ASSERT_TRUE(twin.load(assetPath(twinPath(p, k)))) << "cannot load it";
+        EXPECT_EQ(twin.width(), k * one.width());
+        EXPECT_EQ(twin.height(), k * one.height());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledTwin, ::testing::ValuesIn(scaledPictures()), scaledName);
+TEST_P(ScaledTwins, keepTheRulesOfTheirKind)
+{
+    const int k = GetParam();
+    for (const ShippedPicture& p : shippedPictures()) {
+        SCOPED_TRACE(twinPath(p, k).toStdString());
+        const QImage one(assetPath(p.file));
+        const QImage twin(assetPath(twinPath(p, k)));
+        ASSERT_FALSE(one.isNull());
+        ASSERT_FALSE(twin.isNull());
+        EXPECT_EQ(twin.hasAlphaChannel(), one.hasAlphaChannel()) << "only the icons have an alpha channel";
+        if (p.kind == PictureKind::Colour)
+            continue;
+        const std::size_t limit = p.kind == PictureKind::TwoColour ? 2 : 16;
+        EXPECT_LE(coloursOf(twin).size(), limit);
+        // transparent segments are keyed on this pixel at every scale
+        EXPECT_EQ(rgbAt(twin, 0, twin.height() - 1), kBlack);
+        bool opaque = true;
+        for (int y = 0; y < twin.height(); ++y)
+            for (int x = 0; x < twin.width(); ++x)
+                opaque = opaque && qAlpha(twin.pixel(x, y)) == 255;
+        EXPECT_TRUE(opaque);
+    }
+}
+
+TEST_P(ScaledTwins, showTheirPictureInItsPlace)
+{
+    // Brought back to 1x a twin must match its picture, and match it worse
+    // when moved by one pixel: a wrong, shifted or badly cut twin fails.
+    const int k = GetParam();
+    for (const ShippedPicture& p : shippedPictures()) {
+        SCOPED_TRACE(twinPath(p, k).toStdString());
+        const QImage one(assetPath(p.file));
+        const QImage twin(assetPath(twinPath(p, k)));
+        ASSERT_FALSE(one.isNull());
+        ASSERT_FALSE(twin.isNull());
+        if (twin.size() != one.size() * k)
+            continue;  // reported by areExactlyScaleTimesTheSize
+        if (p.kind == PictureKind::Colour) {
+            const QImage down = boxDown(twin, k, one.width(), one.height());
+            const double here = meanDifference(one, down, 0, 0);
+            EXPECT_LT(here, 12.0);
+            for (const auto& [dx, dy] : kOnePixelMoves)
+                EXPECT_LT(2 * here, meanDifference(one, down, dx, dy)) << "moved by " << dx << "," << dy;
+        } else {
+            const auto blocks = litBlocks(twin, k, one.width(), one.height());
+            const double here = litMismatch(one, blocks, 0, 0);
+            EXPECT_LE(here, 0.12);
+            for (const auto& [dx, dy] : kOnePixelMoves)
+                EXPECT_LT(here, litMismatch(one, blocks, dx, dy)) << "moved by " << dx << "," << dy;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledTwins, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "x";
+                         });
 
 TEST(ScaledFolders, holdOnlyTwinsOfShippedPictures)
 {
