@@ -519,6 +519,7 @@ struct ManualPicture {
     QString src;
     int width;
     int height;
+    QString twice;  // the picture for a scale factor of 2 (srcset "... 2x"), if any
 };
 
 // The pictures index.html shows, with the size it gives them.
@@ -527,12 +528,13 @@ std::vector<ManualPicture> manualPictures(const QString& html)
     std::vector<ManualPicture> out;
     static const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"));
     static const QRegularExpression src(QStringLiteral("\\bsrc=\"([^\"]*)\""));
+    static const QRegularExpression srcset(QStringLiteral("\\bsrcset=\"([^\" ]+) 2x\""));
     static const QRegularExpression width(QStringLiteral("\\bwidth=\"(\\d+)\""));
     static const QRegularExpression height(QStringLiteral("\\bheight=\"(\\d+)\""));
     for (auto it = img.globalMatch(html); it.hasNext();) {
         const QString tag = it.next().captured(0);
         out.push_back({src.match(tag).captured(1), width.match(tag).captured(1).toInt(),
-                       height.match(tag).captured(1).toInt()});
+                       height.match(tag).captured(1).toInt(), srcset.match(tag).captured(1)});
     }
     return out;
 }
@@ -556,14 +558,21 @@ TEST(Manual, showsEachOfItsPicturesAtItsOwnSize)
         ASSERT_TRUE(im.load(assetPath(QStringLiteral("manual/") + p.src))) << "missing " << p.src.toStdString();
         EXPECT_EQ(im.width(), p.width) << p.src.toStdString();
         EXPECT_EQ(im.height(), p.height) << p.src.toStdString();
+        if (p.twice.isEmpty())
+            continue;
+        QImage twice;
+        ASSERT_TRUE(twice.load(assetPath(QStringLiteral("manual/") + p.twice))) << "missing " << p.twice.toStdString();
+        EXPECT_EQ(twice.size(), im.size() * 2) << p.twice.toStdString();
     }
 }
 
 TEST(Manual, everyPictureInItsFolderIsShown)
 {
     std::set<QString> shown;
-    for (const ManualPicture& p : manualPictures(manualText()))
+    for (const ManualPicture& p : manualPictures(manualText())) {
         shown.insert(p.src);
+        shown.insert(p.twice);
+    }
     const QStringList files = QDir(assetPath(QStringLiteral("manual"))).entryList({QStringLiteral("*.png")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& f : files)
@@ -577,7 +586,7 @@ TEST(Manual, needsNothingFromOutside)
     const QString html = manualText();
     ASSERT_FALSE(html.isEmpty());
     EXPECT_FALSE(html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
-    static const QRegularExpression ref(QStringLiteral("\\b(?:src|href)=\"([^\"]*)\""));
+    static const QRegularExpression ref(QStringLiteral("\\b(?:src|srcset|href)=\"([^\"]*)\""));
     for (auto it = ref.globalMatch(html); it.hasNext();) {
         const QString target = it.next().captured(1);
         EXPECT_FALSE(target.contains(QLatin1Char(':')) || target.startsWith(QStringLiteral("//")) ||

@@ -29,11 +29,11 @@ CALLOUTS = [
 ]
 
 
-def buttons_picture(console):
-    """The console (1x) between two margins of labels with lines to the
-    parts they name."""
+def buttons_picture(console, k=1):
+    """The console (drawn at scale k) between two margins of labels with
+    lines to the parts they name."""
     w, h = 383 + 2 * MARGIN, 580
-    c = RGBCanvas(w, h, 4)
+    c = RGBCanvas(w, h, 4 if k == 1 else 2, k=k)
     c.fill([(0, 0), (w, 0), (w, h), (0, h)], PAPER)
     c.paste(console, MARGIN, 0)
     fnt = case.font(12.5)
@@ -63,16 +63,19 @@ def screen_crop(console, k):
 
 def pictures(pics1, pics2):
     """The manual's pictures by file name; pics1 and pics2 are the window's
-    pictures at 1x and 2x."""
-    play = preview.play_console(pics1)
-    return {
-        "closed.png": preview.closed_console(pics1),
-        "open.png": preview.full_console(pics1),
-        "play.png": play,
-        "buttons.png": buttons_picture(play),
-        "lit-screen.png": screen_crop(preview.full_console(pics2, 2), 2),
-        "clock.png": screen_crop(preview.clock_console(pics2, 2), 2),
-    }
+    pictures at 1x and 2x. The console views come also at twice the size
+    (name@2x.png) for screens with a scale factor of 2; the two screen
+    views are the screen drawn at 2x."""
+    out = {}
+    for k, pics, suffix in ((1, pics1, ""), (2, pics2, "@2x")):
+        play = preview.play_console(pics, k)
+        out["closed%s.png" % suffix] = preview.closed_console(pics, k)
+        out["open%s.png" % suffix] = preview.full_console(pics, k)
+        out["play%s.png" % suffix] = play
+        out["buttons%s.png" % suffix] = buttons_picture(play, k)
+    out["lit-screen.png"] = screen_crop(preview.full_console(pics2, 2), 2)
+    out["clock.png"] = screen_crop(preview.clock_console(pics2, 2), 2)
+    return out
 
 
 def screenshot(pics2):
