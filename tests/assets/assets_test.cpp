@@ -1,7 +1,8 @@
 // Checks the artwork and sounds shipped in assets/ against what the program
 // expects of them: one picture per catalogue element at its exact size, the
-// colour limits and black backgrounds of the screen segments, and eleven WAV
-// files in the one format the sound backend is built for.
+// colour limits and black backgrounds of the screen segments, their twins
+// drawn at 2x and 3x, the desktop icons, the manual and its pictures, and
+// eleven WAV files in the one format the sound backend is built for.
 
 #include "display/catalogue.h"
 
@@ -9,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QString>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mombaro {
@@ -174,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, NoPicture,
 TEST(AssetFolder, holdsNoPictureThatNobodyShows)
 {
     std::set<QString> known = {QStringLiteral("icon16.png"), QStringLiteral("icon32.png"),
-                               QStringLiteral("Im_Piccina.png"), QStringLiteral("Im_Foto.png")};
+                               QStringLiteral("Im_Piccina.png"), QStringLiteral("Im_Foto.png"),
+                               QStringLiteral("screenshot.png")};
     for (const Element& e : mombaro::catalogue())
         if (hasPicture(e))
             known.insert(pictureFile(e));
@@ -243,6 +248,352 @@ INSTANTIATE_TEST_SUITE_P(Shell, WindowPicture,
                          ::testing::Values(OtherPicture{"icon16.png", 16, 16}, OtherPicture{"icon32.png", 32, 32},
                                            OtherPicture{"Im_Piccina.png", 198, 130},
                                            OtherPicture{"Im_Foto.png", 252, 200}));
+
+// --- the same pictures at 2x and 3x -----------------------------------------------
+
+// Every picture the window, the splash window and the About box show, with
+// what its 1x file promises; each has a twin k times the size in assets/<k>x/.
+struct ShippedPicture {
+    QString file;
+    PictureKind kind;
+};
+
+std::vector<ShippedPicture> shippedPictures()
+{
+    std::vector<ShippedPicture> out;
+    for (const Element& e : mombaro::catalogue())
+        if (hasPicture(e))
+            out.push_back({pictureFile(e), e.picture});
+    for (const char* f : {"icon16.png", "icon32.png", "Im_Piccina.png", "Im_Foto.png"})
+        out.push_back({QString::fromLatin1(f), PictureKind::Colour});
+    return out;
+}
+
+QString twinPath(const ShippedPicture& p, int scale)
+{
+    return QStringLiteral("%1x/%2").arg(scale).arg(p.file);
+}
+
+bool isLit(QRgb c)
+{
+    return (c & 0xFFFFFF) != kBlack;
+}
+
+// A picture k times the size brought back to 1x: each block of k x k pixels
+// is lit when at least half of its pixels are.
+std::vector<bool> litBlocks(const QImage& big, int k, int w, int h)
+{
+    std::vector<bool> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int lit = 0;
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < k; ++i)
+                    lit += isLit(big.pixel(x * k + i, y * k + j)) ? 1 : 0;
+            out[static_cast<std::size_t>(y * w + x)] = 2 * lit >= k * k;
+        }
+    return out;
+}
+
+// Share of the 1x pixels whose lit state differs from the twin's block
+// moved by (dx, dy); outside the twin counts as dark.
+double litMismatch(const QImage& one, const std::vector<bool>& blocks, int dx, int dy)
+{
+    const int w = one.width();
+    const int h = one.height();
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int bx = x + dx;
+            const int by = y + dy;
+            const bool twin = bx >= 0 && bx < w && by >= 0 && by < h && blocks[static_cast<std::size_t>(by * w + bx)];
+            differ += (isLit(one.pixel(x, y)) != twin) ? 1 : 0;
+        }
+    return static_cast<double>(differ) / (w * h);
+}
+
+// The twin averaged over k x k blocks (colour and alpha), as a 1x picture.
+QImage boxDown(const QImage& big, int k, int w, int h)
+{
+    QImage out(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int r = 0;
+            int g = 0;
+            int b = 0;
+            int a = 0;
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < k; ++i) {
+                    const QRgb c = big.pixel(x * k + i, y * k + j);
+                    r += qRed(c);
+                    g += qGreen(c);
+                    b += qBlue(c);
+                    a += qAlpha(c);
+                }
+            const int n = k * k;
+            out.setPixel(x, y, qRgba(r / n, g / n, b / n, a / n));
+        }
+    return out;
+}
+
+// Mean difference per channel (0..255) of the 1x picture and the reduced
+// twin moved by (dx, dy), over the pixels both cover.
+double meanDifference(const QImage& one, const QImage& down, int dx, int dy)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(0, -dy); y < std::min(one.height(), one.height() - dy); ++y)
+        for (int x = std::max(0, -dx); x < std::min(one.width(), one.width() - dx); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = down.pixel(x + dx, y + dy);
+            sum += (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+                    std::abs(qAlpha(a) - qAlpha(b))) /
+                   4.0;
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+const std::pair<int, int> kOnePixelMoves[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+// One test per scale runs through every picture (a process per picture
+// would make the suite slow); failures name the picture.
+class ScaledTwins : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScaledTwins, areExactlyScaleTimesTheSize)
+{
+    const int k = GetParam();
+    for (const ShippedPicture& p : shippedPictures()) {
+        SCOPED_TRACE(twinPath(p, k).toStdString());
+        const QImage one(assetPath(p.file));
+        QImage twin;
+        ASSERT_FALSE(one.isNull());
+        ASSERT_TRUE(twin.load(assetPath(twinPath(p, k)))) << "cannot load it";
+        EXPECT_EQ(twin.width(), k * one.width());
+        EXPECT_EQ(twin.height(), k * one.height());
+    }
+}
+
+TEST_P(ScaledTwins, keepTheRulesOfTheirKind)
+{
+    const int k = GetParam();
+    for (const ShippedPicture& p : shippedPictures()) {
+        SCOPED_TRACE(twinPath(p, k).toStdString());
+        const QImage one(assetPath(p.file));
+        const QImage twin(assetPath(twinPath(p, k)));
+        ASSERT_FALSE(one.isNull());
+        ASSERT_FALSE(twin.isNull());
+        EXPECT_EQ(twin.hasAlphaChannel(), one.hasAlphaChannel()) << "only the icons have an alpha channel";
+        if (p.kind == PictureKind::Colour)
+            continue;
+        const std::size_t limit = p.kind == PictureKind::TwoColour ? 2 : 16;
+        EXPECT_LE(coloursOf(twin).size(), limit);
+        // transparent segments are keyed on this pixel at every scale
+        EXPECT_EQ(rgbAt(twin, 0, twin.height() - 1), kBlack);
+        bool opaque = true;
+        for (int y = 0; y < twin.height(); ++y)
+            for (int x = 0; x < twin.width(); ++x)
+                opaque = opaque && qAlpha(twin.pixel(x, y)) == 255;
+        EXPECT_TRUE(opaque);
+    }
+}
+
+TEST_P(ScaledTwins, showTheirPictureInItsPlace)
+{
+    // Brought back to 1x a twin must match its picture, and match it worse
+    // when moved by one pixel: a wrong, shifted or badly cut twin fails.
+    const int k = GetParam();
+    for (const ShippedPicture& p : shippedPictures()) {
+        SCOPED_TRACE(twinPath(p, k).toStdString());
+        const QImage one(assetPath(p.file));
+        const QImage twin(assetPath(twinPath(p, k)));
+        ASSERT_FALSE(one.isNull());
+        ASSERT_FALSE(twin.isNull());
+        if (twin.size() != one.size() * k)
+            continue;  // reported by areExactlyScaleTimesTheSize
+        if (p.kind == PictureKind::Colour) {
+            const QImage down = boxDown(twin, k, one.width(), one.height());
+            const double here = meanDifference(one, down, 0, 0);
+            EXPECT_LT(here, 12.0);
+            for (const auto& [dx, dy] : kOnePixelMoves)
+                EXPECT_LT(2 * here, meanDifference(one, down, dx, dy)) << "moved by " << dx << "," << dy;
+        } else {
+            const auto blocks = litBlocks(twin, k, one.width(), one.height());
+            const double here = litMismatch(one, blocks, 0, 0);
+            EXPECT_LE(here, 0.12);
+            for (const auto& [dx, dy] : kOnePixelMoves)
+                EXPECT_LT(here, litMismatch(one, blocks, dx, dy)) << "moved by " << dx << "," << dy;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledTwins, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "x";
+                         });
+
+TEST(ScaledFolders, holdOnlyTwinsOfShippedPictures)
+{
+    for (const char* folder : {"2x", "3x"}) {
+        const QStringList files = QDir(assetPath(QString::fromLatin1(folder))).entryList({QStringLiteral("*")}, QDir::Files);
+        ASSERT_FALSE(files.isEmpty()) << folder;
+        for (const QString& f : files)
+            EXPECT_TRUE(QFile::exists(assetPath(f))) << folder << "/" << f.toStdString() << " has no 1x picture";
+    }
+}
+
+// --- desktop icons and the screenshot ------------------------------------------------
+
+class DesktopIcon : public ::testing::TestWithParam<int> {};
+
+TEST_P(DesktopIcon, isSquareAtItsSizeWithATransparentCorner)
+{
+    const int size = GetParam();
+    QImage im;
+    ASSERT_TRUE(im.load(assetPath(QStringLiteral("icons/mombaro-%1.png").arg(size))));
+    EXPECT_EQ(im.width(), size);
+    EXPECT_EQ(im.height(), size);
+    // a round face: the corners show the desktop, the middle is solid
+    EXPECT_EQ(qAlpha(im.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(im.pixel(size / 2, size / 2)), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, DesktopIcon, ::testing::Values(16, 32, 48, 64, 128, 256));
+
+TEST(DesktopIcon, smallSizesAreTheWindowIcons)
+{
+    for (int size : {16, 32}) {
+        const QImage desktop(assetPath(QStringLiteral("icons/mombaro-%1.png").arg(size)));
+        const QImage window(assetPath(QStringLiteral("icon%1.png").arg(size)));
+        ASSERT_FALSE(desktop.isNull());
+        ASSERT_FALSE(window.isNull());
+        EXPECT_EQ(desktop.convertToFormat(QImage::Format_ARGB32), window.convertToFormat(QImage::Format_ARGB32))
+            << size;
+    }
+}
+
+TEST(DesktopIcon, scalableIconIsAnSvgDocument)
+{
+    QFile f(assetPath(QStringLiteral("icons/mombaro.svg")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    int shapes = 0;
+    QString root;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (root.isEmpty()) {
+            root = xml.name().toString();
+            EXPECT_EQ(xml.namespaceUri().toString(), QStringLiteral("http://www.w3.org/2000/svg"));
+            EXPECT_FALSE(xml.attributes().value(QStringLiteral("viewBox")).isEmpty());
+        } else if (xml.name() != QStringLiteral("title")) {
+            ++shapes;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(root, QStringLiteral("svg"));
+    EXPECT_GE(shapes, 5);
+}
+
+TEST(Screenshot, showsTheConsoleAtTwiceItsSize)
+{
+    const QImage shot(assetPath(QStringLiteral("screenshot.png")));
+    const QImage base(assetPath(QStringLiteral("2x/Im_Base.png")));
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_FALSE(base.isNull());
+    ASSERT_EQ(shot.size(), QSize(2 * mombaro::kWindowWidth, 2 * mombaro::kWindowHeight));
+    // outside the screen window it is the case itself
+    for (const QPoint p : {QPoint(20, 20), QPoint(180, 830), QPoint(600, 1100), QPoint(383, 640)})
+        EXPECT_EQ(shot.pixel(p) & 0xFFFFFF, base.pixel(p) & 0xFFFFFF) << p.x() << "," << p.y();
+    // and something is lit on the screen
+    const auto id = mombaro::findElement("Im_BaseSchermo");
+    ASSERT_TRUE(id.has_value());
+    const mombaro::Rect r = mombaro::element(*id).place;
+    const QImage screen = shot.copy(2 * r.left, 2 * r.top, 2 * r.width, 2 * r.height);
+    EXPECT_GT(coloursOf(screen).size(), 5u);
+}
+
+// --- the manual -------------------------------------------------------------------
+
+struct ManualPicture {
+    QString src;
+    int width;
+    int height;
+    QString twice;  // the picture for a scale factor of 2 (srcset "... 2x"), if any
+};
+
+// The pictures index.html shows, with the size it gives them.
+std::vector<ManualPicture> manualPictures(const QString& html)
+{
+    std::vector<ManualPicture> out;
+    static const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"));
+    static const QRegularExpression src(QStringLiteral("\\bsrc=\"([^\"]*)\""));
+    static const QRegularExpression srcset(QStringLiteral("\\bsrcset=\"([^\" ]+) 2x\""));
+    static const QRegularExpression width(QStringLiteral("\\bwidth=\"(\\d+)\""));
+    static const QRegularExpression height(QStringLiteral("\\bheight=\"(\\d+)\""));
+    for (auto it = img.globalMatch(html); it.hasNext();) {
+        const QString tag = it.next().captured(0);
+        out.push_back({src.match(tag).captured(1), width.match(tag).captured(1).toInt(),
+                       height.match(tag).captured(1).toInt(), srcset.match(tag).captured(1)});
+    }
+    return out;
+}
+
+QString manualText()
+{
+    QFile f(assetPath(QStringLiteral("manual/index.html")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+TEST(Manual, showsEachOfItsPicturesAtItsOwnSize)
+{
+    const QString html = manualText();
+    ASSERT_FALSE(html.isEmpty());
+    const auto pictures = manualPictures(html);
+    ASSERT_FALSE(pictures.empty());
+    for (const ManualPicture& p : pictures) {
+        QImage im;
+        ASSERT_TRUE(im.load(assetPath(QStringLiteral("manual/") + p.src))) << "missing " << p.src.toStdString();
+        EXPECT_EQ(im.width(), p.width) << p.src.toStdString();
+        EXPECT_EQ(im.height(), p.height) << p.src.toStdString();
+        if (p.twice.isEmpty())
+            continue;
+        QImage twice;
+        ASSERT_TRUE(twice.load(assetPath(QStringLiteral("manual/") + p.twice))) << "missing " << p.twice.toStdString();
+        EXPECT_EQ(twice.size(), im.size() * 2) << p.twice.toStdString();
+    }
+}
+
+TEST(Manual, everyPictureInItsFolderIsShown)
+{
+    std::set<QString> shown;
+    for (const ManualPicture& p : manualPictures(manualText())) {
+        shown.insert(p.src);
+        shown.insert(p.twice);
+    }
+    const QStringList files = QDir(assetPath(QStringLiteral("manual"))).entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& f : files)
+        EXPECT_TRUE(shown.count(f)) << f.toStdString() << " is not in the manual";
+}
+
+TEST(Manual, needsNothingFromOutside)
+{
+    // It is opened from the disk, perhaps with no network: no scripts, and
+    // every link and picture is a file beside it or a place in the page.
+    const QString html = manualText();
+    ASSERT_FALSE(html.isEmpty());
+    EXPECT_FALSE(html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+    static const QRegularExpression ref(QStringLiteral("\\b(?:src|srcset|href)=\"([^\"]*)\""));
+    for (auto it = ref.globalMatch(html); it.hasNext();) {
+        const QString target = it.next().captured(1);
+        EXPECT_FALSE(target.contains(QLatin1Char(':')) || target.startsWith(QStringLiteral("//")) ||
+                     target.contains(QLatin1Char('/')))
+            << target.toStdString();
+    }
+}
 
 std::string readText(const QString& file)
 {

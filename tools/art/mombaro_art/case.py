@@ -3,7 +3,7 @@ the window icons, the splash picture and the About picture."""
 
 import os
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
 from . import catalogue, juggler, objects
 from .palette import LCD
@@ -30,8 +30,16 @@ HOLE = (26, 26, 30)
 
 
 def font(size, bold=True):
+    """A Liberation Sans face, size in window pixels (the canvas loads it at
+    its own resolution)."""
     name = "LiberationSans-Bold.ttf" if bold else "LiberationSans-Regular.ttf"
-    return ImageFont.truetype(os.path.join(FONT_DIR, name), int(round(size * SS)))
+    return (os.path.join(FONT_DIR, name), size)
+
+
+def supersampling(k):
+    """Samples per output pixel and direction at scale k: 4 at 1x; the finer
+    pixels of 2x and 3x need fewer each (and keep the canvases small)."""
+    return SS if k == 1 else 3
 
 
 def rounded(x0, y0, x1, y1, r, n=10):
@@ -180,8 +188,8 @@ def _emblem_pineapple(c, x, y, k):
     c.fill(stroke(ellipse(x, y, a, b) + [ellipse(x, y, a, b)[0]], 1.0 * k, caps=False), (150, 92, 24))
 
 
-def case_canvas(raised=False, lit_left=False, lit_right=False):
-    c = RGBCanvas(383, 580, SS)
+def case_canvas(raised=False, lit_left=False, lit_right=False, k=1):
+    c = RGBCanvas(383, 580, supersampling(k), k=k)
     _plastic(c)
     _screen_area(c)
     # a seam where the cover closes
@@ -189,28 +197,29 @@ def case_canvas(raised=False, lit_left=False, lit_right=False):
     _controls(c, raised, lit_left, lit_right)
     im = c.reduce()
     # the liquid-crystal window is exactly black, as the segments' own backgrounds
-    ImageDraw.Draw(im).rectangle([48, 80, 336, 272], fill=(0, 0, 0))
+    x, y, w, h = catalogue.SCREEN
+    ImageDraw.Draw(im).rectangle([x * k, y * k, (x + w) * k - 1, (y + h) * k - 1], fill=(0, 0, 0))
     return im
 
 
-def base():
-    return case_canvas()
+def base(k=1):
+    return case_canvas(k=k)
 
 
-def crop(im, name):
+def crop(im, name, k=1):
     e = catalogue.BY_NAME[name]
-    return im.crop((e.x, e.y, e.x + e.w, e.y + e.h))
+    return im.crop((e.x * k, e.y * k, (e.x + e.w) * k, (e.y + e.h) * k))
 
 
-def console_buttons():
-    raised = case_canvas(raised=True)
-    lit = case_canvas(lit_left=True, lit_right=True)
+def console_buttons(k=1):
+    raised = case_canvas(raised=True, k=k)
+    lit = case_canvas(lit_left=True, lit_right=True, k=k)
     return {
-        "Puls_GameA": crop(raised, "Puls_GameA"),
-        "Puls_GameB": crop(raised, "Puls_GameB"),
-        "Puls_Time": crop(raised, "Puls_Time"),
-        "Puls_Sx": crop(lit, "Puls_Sx"),
-        "Puls_Dx": crop(lit, "Puls_Dx"),
+        "Puls_GameA": crop(raised, "Puls_GameA", k),
+        "Puls_GameB": crop(raised, "Puls_GameB", k),
+        "Puls_Time": crop(raised, "Puls_Time", k),
+        "Puls_Sx": crop(lit, "Puls_Sx", k),
+        "Puls_Dx": crop(lit, "Puls_Dx", k),
     }
 
 
@@ -301,8 +310,8 @@ def _pelzo_rgb(c, tf):
     p.fill(ellipse(cx, 12.2, 1.4, 0.9), "DRED")
 
 
-def cover():
-    c = RGBCanvas(383, 342, SS)
+def cover(k=1):
+    c = RGBCanvas(383, 342, supersampling(k), k=k)
     c.fill(rect(0, 0, 383, 342), BACKDROP)
     # the lid: rounded on top, square where it meets the case below
     outline = rounded(1, 1, 382, 380, 24)
@@ -331,49 +340,109 @@ def cover():
 
 # --- icons, splash and About pictures -----------------------------------------------
 
+def _icon_shapes():
+    """The juggler's face on a 32 x 32 grid, back to front: ('ellipse', cx,
+    cy, rx, ry, colour), ('polygon', points, colour) and ('arc', cx, cy, rx,
+    ry, from, to, width, colour) with angles in degrees clockwise from +x and
+    the stroke inside the ellipse. Colours are RGB."""
+    rgb = lambda n: LCD.rgb[LCD[n]]
+    dark = (20, 20, 24)
+    shapes = [
+        ("ellipse", 16, 16, 15.5, 15.5, (40, 24, 16)),
+        ("ellipse", 16, 16, 14.5, 14.5, rgb("HAIR")),
+        ("ellipse", 16, 18, 12.0, 12.0, rgb("SKIN")),
+    ]
+    # hair fringe
+    for x in (8, 13, 18, 23):
+        shapes.append(("polygon", [(x - 4, 5), (x + 3, 5), (x + 1, 10)], rgb("HAIR")))
+    shapes += [
+        ("ellipse", 11, 15, 1.8, 2.6, dark),
+        ("ellipse", 21, 15, 1.8, 2.6, dark),
+        ("ellipse", 16, 20, 3.2, 3.0, rgb("RED")),
+        ("ellipse", 15, 19, 1.0, 0.9, (255, 200, 190)),
+        ("arc", 16, 22, 6, 5, 30, 150, 1.6, rgb("DRED")),
+    ]
+    return shapes
+
+
 def icon(size):
-    """The juggler's face on a transparent background."""
+    """The juggler's face on a transparent background, size x size."""
     s = 8
     big = Image.new("RGBA", (size * s, size * s), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
     k = size * s / 32.0
-
-    def e(cx, cy, rx, ry, col):
-        d.ellipse([(cx - rx) * k, (cy - ry) * k, (cx + rx) * k, (cy + ry) * k], fill=col)
-
-    rgb = lambda n: LCD.rgb[LCD[n]] + (255,)
-    e(16, 16, 15.5, 15.5, (40, 24, 16, 255))
-    e(16, 16, 14.5, 14.5, rgb("HAIR"))
-    e(16, 18, 12.0, 12.0, rgb("SKIN"))
-    # hair fringe
-    for x in (8, 13, 18, 23):
-        d.polygon([((x - 4) * k, 5 * k), ((x + 3) * k, 5 * k), ((x + 1) * k, 10 * k)], fill=rgb("HAIR"))
-    e(11, 15, 1.8, 2.6, (20, 20, 24, 255))
-    e(21, 15, 1.8, 2.6, (20, 20, 24, 255))
-    e(16, 20, 3.2, 3.0, rgb("RED"))
-    e(15, 19, 1.0, 0.9, (255, 200, 190, 255))
-    d.arc([10 * k, 17 * k, 22 * k, 27 * k], 30, 150, fill=rgb("DRED"), width=int(max(1, 1.6 * k)))
+    for shape in _icon_shapes():
+        kind, col = shape[0], tuple(shape[-1]) + (255,)
+        if kind == "ellipse":
+            _, cx, cy, rx, ry, _ = shape
+            d.ellipse([(cx - rx) * k, (cy - ry) * k, (cx + rx) * k, (cy + ry) * k], fill=col)
+        elif kind == "polygon":
+            d.polygon([(x * k, y * k) for x, y in shape[1]], fill=col)
+        else:
+            _, cx, cy, rx, ry, a0, a1, width, _ = shape
+            d.arc([(cx - rx) * k, (cy - ry) * k, (cx + rx) * k, (cy + ry) * k], a0, a1, fill=col,
+                  width=int(max(1, width * k)))
     return big.resize((size, size), Image.LANCZOS)
 
 
-def piccina(pics):
-    """The console twice: closed, and open with every segment lit."""
+def icon_svg():
+    """The same face as a scalable SVG document (text)."""
+    import math
+
+    def num(v):
+        return ("%.3f" % v).rstrip("0").rstrip(".")
+
+    def colour(c):
+        return "#%02x%02x%02x" % tuple(c)
+
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">',
+           '  <title>Mombaro Simulator</title>']
+    for shape in _icon_shapes():
+        kind = shape[0]
+        if kind == "ellipse":
+            _, cx, cy, rx, ry, col = shape
+            out.append('  <ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>'
+                       % (num(cx), num(cy), num(rx), num(ry), colour(col)))
+        elif kind == "polygon":
+            pts = " ".join("%s,%s" % (num(x), num(y)) for x, y in shape[1])
+            out.append('  <polygon points="%s" fill="%s"/>' % (pts, colour(shape[2])))
+        else:
+            _, cx, cy, rx, ry, a0, a1, width, col = shape
+            # the raster arc lies inside its ellipse: stroke along the middle of it
+            rx, ry = rx - width / 2.0, ry - width / 2.0
+            p0 = (cx + rx * math.cos(math.radians(a0)), cy + ry * math.sin(math.radians(a0)))
+            p1 = (cx + rx * math.cos(math.radians(a1)), cy + ry * math.sin(math.radians(a1)))
+            large = 1 if (a1 - a0) % 360 > 180 else 0
+            out.append('  <path d="M %s %s A %s %s 0 %d 1 %s %s" fill="none" stroke="%s" stroke-width="%s"/>'
+                       % (num(p0[0]), num(p0[1]), num(rx), num(ry), large, num(p1[0]), num(p1[1]),
+                          colour(col), num(width)))
+    out.append('</svg>')
+    return "\n".join(out) + "\n"
+
+
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def piccina(pics, k=1):
+    """The console twice: closed, and open with every segment lit. pics are
+    the window's pictures at scale k."""
     from . import preview
     w, h = 198, 130
-    c = RGBCanvas(w, h, SS)
+    c = RGBCanvas(w, h, supersampling(k), k=k)
     c.gradient_fill(rect(0, 0, w, h), (30, 36, 70), (10, 12, 24))
-    for k in range(18):
-        c.fill(circle(10 + (k * 37) % 190, 8 + (k * 23) % 118, 0.7 + (k % 3) * 0.3), (120, 130, 190))
+    for n in range(18):
+        c.fill(circle(10 + (n * 37) % 190, 8 + (n * 23) % 118, 0.7 + (n % 3) * 0.3), (120, 130, 190))
     im = c.reduce()
-    for pic, x in ((preview.closed_console(pics), 20), (preview.full_console(pics), 100)):
-        small = pic.resize((78, 118), Image.LANCZOS)
-        im.paste(Image.new("RGB", small.size, (4, 4, 8)), (x + 3, 9))
-        im.paste(small, (x, 6))
+    for pic, x in ((preview.closed_console(pics, k), 20), (preview.full_console(pics, k), 100)):
+        small = pic.resize((78 * k, 118 * k), Image.LANCZOS)
+        im.paste(Image.new("RGB", small.size, (4, 4, 8)), ((x + 3) * k, 9 * k))
+        im.paste(small, (x * k, 6 * k))
     return im
 
 
-def foto():
-    c = RGBCanvas(252, 200, SS)
+def foto(k=1):
+    c = RGBCanvas(252, 200, supersampling(k), k=k)
     circus_scene(c, 0, 0, 252, 200)
     return c.reduce()
 
@@ -381,8 +450,9 @@ def foto():
 FOTO_CAPTION = "Mombaro the juggler and his pineapples"
 
 
-def pictures():
-    out = {"Im_Base": base(), "Im_BaseTop": cover()}
-    out.update(console_buttons())
+def pictures(k=1):
+    """The case, the cover and the console buttons at scale k."""
+    out = {"Im_Base": base(k), "Im_BaseTop": cover(k)}
+    out.update(console_buttons(k))
     return out
 

@@ -11,7 +11,8 @@ the way the whole figure does (see pose_mismatch()).
 """
 
 from .catalogue import BY_NAME
-from .raster import circle, ellipse, rect, stroke
+from .raster import circle, clip_x, ellipse, rect, stroke
+from . import sprite
 from .sprite import blank, canvas, pixel_rect
 
 # Centre line of the torso, top of the head and the catching side (-1 left).
@@ -138,7 +139,13 @@ class Figure:
 
     def draw_arm_down(self, c):
         hx = self.ex + self.s * 9.0
-        c.fill(stroke([(self.ex, self.y_arm), (hx, 180.5)], 2.4), "SKIN")
+        arm = stroke([(self.ex, self.y_arm), (hx, 180.5)], 2.4)
+        if self.s < 0:
+            # The body's picture is painted over the lowered arm on this
+            # side, so the arm stops at its edge (its rounded elbow would
+            # show in the figure and never on the screen).
+            arm = clip_x(arm, self.body_rect[0], keep_left=True)
+        c.fill(arm, "SKIN")
         c.fill(circle(hx, 180.5, 2.0), "WHITE")
 
     def draw_arm_up(self, c):
@@ -187,11 +194,17 @@ class Figure:
 def pieces(pos):
     """The eight segment pictures of one position."""
     f = Figure(pos)
+    kk = sprite.k()
+    # Each is drawn on the area of the whole figure and then cut out, so a
+    # segment's pixels are those of the figure: the rasteriser does not
+    # always fill a shape's pixels alike on canvases placed differently.
+    x0, y0, w, h = _union([segment_name(pos, p) for p in ["barrel", "body"] + PARTS[1:]])
     out = {}
     for part in ["barrel", "body", "_BrS", "_BrG", "_GsxS", "_GsxG", "_GdxS", "_GdxG"]:
         name = segment_name(pos, part)
         e = BY_NAME[name]
-        out[name] = f.render({"barrel", "body", part}, e.x, e.y, e.w, e.h)
+        whole = f.render({"barrel", "body", part}, x0, y0, w, h)
+        out[name] = whole.crop(((e.x - x0) * kk, (e.y - y0) * kk, (e.x - x0 + e.w) * kk, (e.y - y0 + e.h) * kk))
     return out
 
 
@@ -221,18 +234,20 @@ def poses():
 
 
 def compose(pics, names, x0, y0, w, h):
-    """Paint the named pictures by the window's rules into a black area."""
+    """Paint the named pictures by the window's rules into a black area
+    (window coordinates; pictures and result at the current scale)."""
+    kk = sprite.k()
     out = blank(w, h)
     for name in sorted(names, key=lambda n: BY_NAME[n].order):
         e = BY_NAME[name]
         im = pics[name]
-        for j in range(e.h):
-            for i in range(e.w):
+        for j in range(im.height):
+            for i in range(im.width):
                 v = im.getpixel((i, j))
                 if e.transparent and v == 0:
                     continue
-                x, y = e.x + i - x0, e.y + j - y0
-                if 0 <= x < w and 0 <= y < h:
+                x, y = (e.x - x0) * kk + i, (e.y - y0) * kk + j
+                if 0 <= x < out.width and 0 <= y < out.height:
                     out.putpixel((x, y), v)
     return out
 

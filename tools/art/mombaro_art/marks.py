@@ -1,7 +1,7 @@
 """Lettering, digits and the miss marks of the screen."""
 
 from .raster import circle, ellipse
-from .sprite import blank, canvas, glyphs, pixel_rect
+from .sprite import blank, canvas, glyphs, pixel_rect, put
 
 # Letters 6 rows high for the mode and clock marks.
 FONT6 = {
@@ -68,7 +68,7 @@ def digit(d):
     im = blank(9, 16)
     for s in DIGIT_SEGMENTS[d]:
         for x, y in SEGMENTS[s]:
-            im.putpixel((x, y), 1)  # WHITE
+            put(im, x, y, "WHITE")
     return im
 
 

@@ -8,11 +8,18 @@ drawn supersampled and then reduced:
   index, so the result uses only the colours drawn (what the 2- and 16-colour
   segment pictures need) while curves still come out smooth.
 * RGBCanvas blends, for the full-colour pictures of the case and the cover.
+
+Both canvases take a scale: at scale k a picture of w x h window pixels comes
+out k*w x k*h, drawn from the same shapes at that resolution (for screens
+that show the window at two or three times its size). Coordinates stay
+window pixels whatever the scale.
 """
+
+import functools
 
 import math
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 
 # --- geometry ---------------------------------------------------------------
@@ -111,6 +118,25 @@ def bezier(p0, p1, p2, p3=None, n=16):
     return out
 
 
+def clip_x(polys, x, keep_left):
+    """The parts of the polygons left of the line X = x (keep_left) or right
+    of it (Sutherland-Hodgman against one half-plane)."""
+    inside = (lambda p: p[0] <= x) if keep_left else (lambda p: p[0] >= x)
+    out = []
+    for poly in polys:
+        res = []
+        for i, cur in enumerate(poly):
+            prev = poly[i - 1]
+            if inside(cur) != inside(prev):
+                t = (x - prev[0]) / (cur[0] - prev[0])
+                res.append((x, prev[1] + t * (cur[1] - prev[1])))
+            if inside(cur):
+                res.append(cur)
+        if len(res) >= 3:
+            out.append(res)
+    return out
+
+
 def bounds(polys):
     xs = [x for p in polys for x, _ in p]
     ys = [y for p in polys for _, y in p]
@@ -133,11 +159,12 @@ class Palette:
 
 
 class _Canvas:
-    """Polygons in window coordinates drawn at ss x ss supersampling; the
-    subclass says what a colour is painted as."""
+    """Polygons in window coordinates drawn at ss x ss supersampling of each
+    output pixel, k output pixels to a window pixel; the subclass says what a
+    colour is painted as."""
 
     def _map(self, poly):
-        s = self.ss
+        s = self.ss * self.k
         return [((x - self.x0) * s, (y - self.y0) * s) for x, y in poly]
 
     def _paint(self, colour):
@@ -158,10 +185,10 @@ class IndexCanvas(_Canvas):
     """A window-coordinate area [x0, x0+w) x [y0, y0+h) drawn with palette
     indices, colours given by name."""
 
-    def __init__(self, palette, x0, y0, w, h, ss=8):
+    def __init__(self, palette, x0, y0, w, h, ss=8, k=1):
         self.palette = palette
-        self.x0, self.y0, self.w, self.h, self.ss = x0, y0, w, h, ss
-        self.img = Image.new("L", (w * ss, h * ss), 0)
+        self.x0, self.y0, self.w, self.h, self.ss, self.k = x0, y0, w, h, ss, k
+        self.img = Image.new("L", (w * k * ss, h * k * ss), 0)
         self.draw = ImageDraw.Draw(self.img)
 
     def _paint(self, colour):
@@ -173,25 +200,25 @@ class IndexCanvas(_Canvas):
             self.fill(rect(x, y, x + 1, y + 1), colour)
 
     def reduce(self):
-        """The 1x image (mode 'P' over the full palette): each pixel takes the
-        index that covers most of its block; ties go to the colour drawn
-        last in index order, black loses ties."""
-        s = self.ss
+        """The picture (mode 'P' over the full palette, k*w x k*h): each pixel
+        takes the index that covers most of its block; ties go to the colour
+        drawn last in index order, black loses ties."""
+        ow, oh = self.w * self.k, self.h * self.k
         counts = {}
         hist = self.img.histogram()
         present = [i for i, n in enumerate(hist) if n]
         for i in present:
             mask = self.img.point(lambda v, i=i: 255 if v == i else 0)
-            counts[i] = list(mask.resize((self.w, self.h), Image.BOX).getdata())
+            counts[i] = list(mask.resize((ow, oh), Image.BOX).getdata())
         out = []
-        for k in range(self.w * self.h):
+        for k in range(ow * oh):
             best, best_n = 0, -1
             for i in present:
                 n = counts[i][k]
                 if n > best_n or (n == best_n and i != 0):
                     best, best_n = i, n
             out.append(best)
-        im = Image.new("P", (self.w, self.h))
+        im = Image.new("P", (ow, oh))
         im.putpalette([v for c in self.palette.rgb for v in c])
         im.putdata(out)
         return im
@@ -200,9 +227,9 @@ class IndexCanvas(_Canvas):
 class RGBCanvas(_Canvas):
     """A full-colour picture drawn supersampled and box-filtered."""
 
-    def __init__(self, w, h, ss=4, background=(0, 0, 0), x0=0, y0=0):
-        self.w, self.h, self.ss, self.x0, self.y0 = w, h, ss, x0, y0
-        self.img = Image.new("RGB", (w * ss, h * ss), background)
+    def __init__(self, w, h, ss=4, background=(0, 0, 0), x0=0, y0=0, k=1):
+        self.w, self.h, self.ss, self.x0, self.y0, self.k = w, h, ss, x0, y0, k
+        self.img = Image.new("RGB", (w * k * ss, h * k * ss), background)
         self.draw = ImageDraw.Draw(self.img)
 
     def _paint(self, colour):
@@ -224,15 +251,25 @@ class RGBCanvas(_Canvas):
         self.img.paste(grad, (0, 0), mask)
 
     def text(self, x, y, s, font, colour, anchor="mm"):
-        """Text at (x, y) in output pixels; font must be sized for ss."""
-        self.draw.text(((x - self.x0) * self.ss, (y - self.y0) * self.ss), s, font=font,
-                       fill=tuple(colour), anchor=anchor)
+        """Text at (x, y) in window pixels; font is (file, size in window
+        pixels), loaded at the canvas's resolution."""
+        path, size = font
+        s_all = self.ss * self.k
+        self.draw.text(((x - self.x0) * s_all, (y - self.y0) * s_all), s,
+                       font=_truetype(path, int(round(size * s_all))), fill=tuple(colour), anchor=anchor)
 
     def paste(self, im, x, y, mask=None):
-        """Paste a 1x picture scaled up to the canvas."""
+        """Paste a picture drawn at this canvas's scale k, scaled up to the
+        supersampling."""
         big = im.resize((im.width * self.ss, im.height * self.ss), Image.NEAREST)
         m = None if mask is None else mask.resize(big.size, Image.NEAREST)
-        self.img.paste(big, (int((x - self.x0) * self.ss), int((y - self.y0) * self.ss)), m)
+        s_all = self.ss * self.k
+        self.img.paste(big, (int(round((x - self.x0) * s_all)), int(round((y - self.y0) * s_all))), m)
 
     def reduce(self):
-        return self.img.resize((self.w, self.h), Image.BOX)
+        return self.img.resize((self.w * self.k, self.h * self.k), Image.BOX)
+
+
+@functools.lru_cache(maxsize=None)
+def _truetype(path, size):
+    return ImageFont.truetype(path, size)

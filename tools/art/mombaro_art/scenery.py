@@ -2,7 +2,7 @@
 and Pelzo."""
 
 from .raster import bezier, circle, ellipse, rect, stroke
-from .sprite import blank, canvas, get, mirror, put
+from .sprite import blank, canvas, mirror, put, recolour, stripes
 
 
 def ladder():
@@ -113,10 +113,7 @@ def bell_right():
     c = canvas(10, 11, 312, 109)
     _bell(c)
     im = c.reduce()
-    for y in range(im.height):  # one colour only: the shade becomes red
-        for x in range(im.width):
-            if get(im, x, y) == "DRED":
-                put(im, x, y, "RED")
+    recolour(im, "DRED", "RED")  # one colour only: the shade becomes red
     return im
 
 
@@ -142,14 +139,7 @@ def can(h):
     c.fill([(9.5, top), (12, top), (13.8, h), (11.5, h)], "WHITE")
     c.fill(rect(4, top + 2, 11, top + 4), "WHITE")
     im = c.reduce()
-    for y in range(top, h):
-        for x in range(15):
-            if get(im, x, y) == "WHITE" and (x + y) % 4 < 2:
-                put(im, x, y, "RED")
-    for y in range(19, 21):
-        for x in range(15):
-            if get(im, x, y) == "WHITE" and (x + y) % 4 < 2:
-                put(im, x, y, "RED")
+    stripes(im, "WHITE", "RED", 19, h)
     return im
 
 
