@@ -31,8 +31,8 @@
 
 namespace mombaro {
 
-// The fourteen timers, in the order that breaks ties between timers due at
-// the same moment.
+// The fourteen timers. The order is their rank: timers due at the same moment
+// run in this order (console.cpp has the table of their rows and says why).
 enum class TimerId : int {
     MusicaIniziale, Clock, Gambe, Gioco, Braccio1, Braccio2, Braccio3, Braccio4,
     MusicaMiss, MusicaMiss2, RiprendiGioco, Over, AnanCade, Lampeggio,
@@ -147,7 +147,10 @@ public:
     void FormKeyDown(int key);
     void FormKeyUp(int key);
     void Timer_GambeTimer();
-    void TimerBraccioTimer(int position); // TimerBraccio1Timer .. TimerBraccio4Timer
+    void TimerBraccio1Timer();
+    void TimerBraccio2Timer();
+    void TimerBraccio3Timer();
+    void TimerBraccio4Timer();
     void Verifica_CollisioneA();
     void Verifica_CollisioneM();
     void Randomizza(int column);
@@ -177,6 +180,8 @@ private:
     void digitChanged(int place, int digit) override;
 
     void createTimers();
+    // The four arm timers share one handler: the arm of `position`.
+    void TimerBraccioTimer(int position);
     void report(const std::string& errorText);
     void show(std::string_view name) { screen_.show(elementId(name)); }
     void hide(std::string_view name) { screen_.hide(elementId(name)); }

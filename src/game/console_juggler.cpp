@@ -104,6 +104,14 @@ void Console::Randomizza(int column)
     state_.Meta_Anan[static_cast<std::size_t>(column)] = Estrai(2) + 1;
 }
 
+void Console::TimerBraccio1Timer() { TimerBraccioTimer(1); }
+
+void Console::TimerBraccio2Timer() { TimerBraccioTimer(2); }
+
+void Console::TimerBraccio3Timer() { TimerBraccioTimer(3); }
+
+void Console::TimerBraccio4Timer() { TimerBraccioTimer(4); }
+
 void Console::TimerBraccioTimer(int position)
 {
     const JugglerSegments& arm = juggler(position);
