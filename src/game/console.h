@@ -7,12 +7,18 @@
 // text of a message box.
 //
 // Handlers and helpers keep the names the console's designers gave them; their
-// definitions are split by subsystem: console_shell.cpp (start-up, dragging,
-// cover), game_state.cpp (stop operations, random draws, pineapples),
-// console_buttons.cpp (Game A, Game B, ACL, the start sequence),
-// console_juggler.cpp (moves, catches, speed), console_tick.cpp (pineapples
-// and flames), console_misses.cpp (misses and game over), console_score.cpp
-// (number display, chance time) and clock/clock_mode.cpp.
+// definitions are split by subsystem, one file each:
+//   console.cpp          the timer table, the event door, mouse routing
+//   console_shell.cpp    start-up, dragging the window, the cover
+//   console_helpers.cpp  stop operations, random draws, the pineapples and
+//                        the layout every round starts from
+//   console_buttons.cpp  Game A, Game B, ACL and the start sequence
+//   console_juggler.cpp  moves, catches, the arm and leg timers, speed
+//   console_tick.cpp     the game tick: pineapples and flames
+//   console_misses.cpp   misses and game over
+//   console_score.cpp    the number display and chance time
+//   console_clock.cpp    the Time button and the time of day
+// The game state itself is game_state.h.
 
 #include "display/mouse_router.h"
 #include "display/screen.h"
@@ -201,6 +207,10 @@ private:
     void hideAllFlames();
     // Rows 1..lowestRow of every pineapple column, column by column.
     void hidePineapples(int lowestRow);
+    // The start of a round, at the start sequence's last step and when play
+    // resumes after a miss: the pineapples at rows 3, 3, 1 with targets 1, 6,
+    // 6, and the first flame at the top of the left side.
+    void dealRound();
     void saveBestScore(const char* name, std::int32_t score);
 
     Services services_;

@@ -123,10 +123,7 @@ void Console::Timer_MusicaInizialeTimer()
         state_.Fase_Anan = false;
         timer(TimerId::Gioco).setEnabled(true);
     } else if (step == 8) {
-        state_.Altezza_Anan = {0, 3, 3, 1};
-        Mostra_Anan();
-        state_.Meta_Anan = {0, 1, 6, 6};
-        screen_.show(tables_.Tab_Fiamma[1][1]);
+        dealRound();
         state_.Posizione = 2;
         state_.Vite = 3;
         state_.Comandi_Attivi = true;

@@ -107,10 +107,7 @@ void Console::Timer_RiprendiGiocoTimer()
     const JugglerSegments& j = juggler(state_.Posizione);
     screen_.hide(j.rightLegDown);
     screen_.show(j.rightLegUp);
-    state_.Altezza_Anan = {0, 3, 3, 1};
-    Mostra_Anan();
-    state_.Meta_Anan = {0, 1, 6, 6};
-    screen_.show(tables_.Tab_Fiamma[1][1]);
+    dealRound();
     Mostra_Vite();
     state_.Comandi_Attivi = true;
     state_.Fase_Anan = false;
