@@ -21,6 +21,7 @@
 // The game state itself is game_state.h.
 
 #include "display/mouse_router.h"
+#include "display/elements.h"
 #include "display/screen.h"
 #include "display/tables.h"
 #include "game/game_state.h"
@@ -189,15 +190,14 @@ private:
     // The four arm timers share one handler: the arm of `position`.
     void TimerBraccioTimer(int position);
     void report(const std::string& errorText);
-    void show(std::string_view name) { screen_.show(elementId(name)); }
-    void hide(std::string_view name) { screen_.hide(elementId(name)); }
+    void show(ElementId id) { screen_.show(id); }
+    void hide(ElementId id) { screen_.hide(id); }
     IntervalTimer& Tab_TimerBraccio(int position);
     // The segments of juggler position 1..4.
     const JugglerSegments& juggler(int position) const;
     bool lit(ElementId id) const { return screen_.visible(id); }
-    void pressGameButton(MouseButton button, std::string_view picture, std::string_view mark,
-                         std::int32_t& best);
-    void releaseGameButton(MouseButton button, std::string_view picture, int mode);
+    void pressGameButton(MouseButton button, ElementId picture, ElementId mark, std::int32_t& best);
+    void releaseGameButton(MouseButton button, ElementId picture, int mode);
     void catchTest(Channel catchSound);
     void pineappleStep();
     void flameStep();

@@ -30,7 +30,7 @@ void Console::Blocca_Tutto()
 void Console::Mostra_Anan()
 {
     for (int c = 1; c <= kColumns; ++c)
-        screen_.show(tables_.Tab_Anan[c].at(static_cast<std::size_t>(state_.Altezza_Anan[c])));
+        screen_.show(tables_.Tab_Anan[c].at(state_.Altezza_Anan[c]));
 }
 
 void Console::dealRound()
