@@ -27,6 +27,7 @@
 #include "game/game_state.h"
 #include "game/score_store.h"
 #include "platform/scheduler.h"
+#include "platform/virtual_keys.h"
 #include "platform/wall_clock.h"
 #include "sound/sound_channels.h"
 
@@ -45,10 +46,6 @@ enum class TimerId : int {
     MusicaMiss, MusicaMiss2, RiprendiGioco, Over, AnanCade, Lampeggio,
 };
 inline constexpr int kTimerCount = 14;
-
-// Virtual-key codes the console reads.
-inline constexpr int kVkLeft = 37;
-inline constexpr int kVkRight = 39;
 
 // What the console tells its host: every observable change, in order.
 class ConsoleObserver {
