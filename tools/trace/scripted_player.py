@@ -95,6 +95,10 @@ class Player:
         if not state["Comandi_Attivi"]:
             return state
         pos = state["Posizione"]
+        if state["Tasto_Bloccato"]:
+            # A move whose key came up while the keys were off (a catch by
+            # that move began chance time) still holds the key lock.
+            self.at(self.t + 1, f"keyup {LEFT}")
         for column in (1, 2, 3):
             falling = state["Meta_Anan"][column - 1] == 6
             if state["Altezza_Anan"][column - 1] == 5 and falling and COLUMN_OF[pos] != column:
