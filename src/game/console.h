@@ -20,8 +20,8 @@
 //   console_clock.cpp    the Time button and the time of day
 // The game state itself is game_state.h.
 
-#include "display/mouse_router.h"
 #include "display/elements.h"
+#include "display/mouse_router.h"
 #include "display/screen.h"
 #include "display/tables.h"
 #include "game/game_state.h"
