@@ -4,23 +4,12 @@
 
 namespace mombaro {
 
-ElementId digitPlaceElement(int place)
-{
-    static const std::array<ElementId, kDigitPlaces> places = {
-        elementId("Im_NumPos1"), elementId("Im_NumPos2"), elementId("Im_NumPos3"),
-        elementId("Im_NumPos4")};
-    return places.at(static_cast<std::size_t>(place - 1));
-}
-
-ElementId digitPictureElement(int digit)
-{
-    return elementId("Im_Num0") + digit; // the ten digits follow each other in painting order
-}
+ElementId digitPictureElement(int digit) { return digitPicture(digit); }
 
 int digitPlaceNumber(ElementId id)
 {
     for (int place = 1; place <= kDigitPlaces; ++place) {
-        if (digitPlaceElement(place) == id)
+        if (digitPlace(place) == id)
             return place;
     }
     return 0;
@@ -52,7 +41,7 @@ void Screen::setDigit(int place, int digit)
     if (shown == digit)
         return;
     shown = digit;
-    markDirty(digitPlaceElement(place));
+    markDirty(digitPlace(place));
     if (observer_)
         observer_->digitChanged(place, digit);
 }

@@ -3,7 +3,7 @@
 // the digit shown in each of the four digit places. Every real change marks
 // the element's rectangle for repainting and is reported to the observer.
 
-#include "display/catalogue.h"
+#include "display/elements.h"
 
 #include <array>
 #include <vector>
@@ -55,10 +55,7 @@ private:
     ScreenObserver* observer_ = nullptr;
 };
 
-// The element of digit place 1..4.
-ElementId digitPlaceElement(int place);
-
-// The picture Im_Num0..Im_Num9 of a digit.
+// The picture Im_Num0..Im_Num9 of a digit (as digitPicture).
 ElementId digitPictureElement(int digit);
 
 // The number 1..4 of the digit place that is this element, or 0.

@@ -1,19 +1,21 @@
 #include "display/screen_patterns.h"
 
 #include <initializer_list>
-#include <string_view>
 
 namespace mombaro {
+
+using namespace el; // the patterns name their segments
+
 namespace {
 
-constexpr std::string_view kMarks[] = {
-    "Im_Miss1", "Im_Miss2", "Im_Miss3", "Im_GameA", "Im_GameB", "Im_TimeAM", "Im_TimePM", "Im_TimePP",
+constexpr ElementId kMarks[] = {
+    Im_Miss1, Im_Miss2, Im_Miss3, Im_GameA, Im_GameB, Im_TimeAM, Im_TimePM, Im_TimePP,
 };
 
-constexpr std::string_view kScenery[] = {
-    "Im_Scaletta1", "Im_Scaletta2", "Im_Tanica1", "Im_Tanica2", "Im_Sbarra1", "Im_Sbarra2",
-    "Im_Sbarra3",   "Im_Sbarra4",   "Im_Sbarra5", "Im_Sbarra6", "Im_Sbarra7", "Im_Sbarra8",
-    "Im_Sbarra9",   "Im_Sbarra10",  "Im_Pelzo1",  "Im_Pelzo2",  "Im_Bell1",   "Im_Bell2",
+constexpr ElementId kScenery[] = {
+    Im_Scaletta1, Im_Scaletta2, Im_Tanica1, Im_Tanica2, Im_Sbarra1, Im_Sbarra2,
+    Im_Sbarra3,   Im_Sbarra4,   Im_Sbarra5, Im_Sbarra6, Im_Sbarra7, Im_Sbarra8,
+    Im_Sbarra9,   Im_Sbarra10,  Im_Pelzo1,  Im_Pelzo2,  Im_Bell1,   Im_Bell2,
 };
 
 // The juggler at every position, then the flames and pineapples row by row.
@@ -33,16 +35,16 @@ void setPlayfield(Screen& screen, const SegmentTables& tables, bool visible)
 
 void setScenery(Screen& screen, bool visible)
 {
-    for (std::string_view name : kScenery)
-        screen.setVisible(elementId(name), visible);
+    for (ElementId id : kScenery)
+        screen.setVisible(id, visible);
 }
 
 } // namespace
 
 void Pulisci_Schermo(Screen& screen, const SegmentTables& tables)
 {
-    for (std::string_view name : kMarks)
-        screen.hide(elementId(name));
+    for (ElementId id : kMarks)
+        screen.hide(id);
     for (int place = 1; place <= kDigitPlaces; ++place)
         screen.clearDigit(place);
     setScenery(screen, false);
@@ -51,12 +53,12 @@ void Pulisci_Schermo(Screen& screen, const SegmentTables& tables)
 
 void Riempi_Schermo(Screen& screen, const SegmentTables& tables)
 {
-    for (std::string_view name : {"Im_Miss1", "Im_Miss2", "Im_Miss3", "Im_GameA", "Im_GameB", "Im_TimeAM"})
-        screen.show(elementId(name));
-    screen.hide(elementId("Im_TimePM"));
+    for (ElementId id : {Im_Miss1, Im_Miss2, Im_Miss3, Im_GameA, Im_GameB, Im_TimeAM})
+        screen.show(id);
+    screen.hide(Im_TimePM);
     screen.setDigit(1, 1);
     screen.setDigit(2, 2);
-    screen.show(elementId("Im_TimePP"));
+    screen.show(Im_TimePP);
     screen.setDigit(3, 0);
     screen.setDigit(4, 0);
     setScenery(screen, true);
@@ -65,11 +67,9 @@ void Riempi_Schermo(Screen& screen, const SegmentTables& tables)
 
 void Prepara_Schermo(Screen& screen)
 {
-    for (std::string_view name :
-         {"Im_Scaletta1", "Im_Scaletta2", "Im_Tanica1", "Im_Tanica2", "Im_Sbarra1", "Im_Sbarra2",
-          "Im_Sbarra3", "Im_Sbarra4", "Im_Sbarra6", "Im_Sbarra7", "Im_Sbarra8", "Im_Sbarra9",
-          "Im_Sbarra10", "Im_Pelzo1"})
-        screen.show(elementId(name));
+    for (ElementId id : {Im_Scaletta1, Im_Scaletta2, Im_Tanica1, Im_Tanica2, Im_Sbarra1, Im_Sbarra2, Im_Sbarra3,
+                         Im_Sbarra4, Im_Sbarra6, Im_Sbarra7, Im_Sbarra8, Im_Sbarra9, Im_Sbarra10, Im_Pelzo1})
+        screen.show(id);
 }
 
 } // namespace mombaro

@@ -3,34 +3,60 @@
 #include "platform/error.h"
 
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 namespace mombaro {
 namespace {
 
-struct TimerDesign {
+// One row per timer: its name, the interval the window gives it, whether it
+// runs from the start, and its handler.
+//
+// The rows are in the order of TimerId, which is also each timer's rank: timers
+// due at the same moment run in the order of this table. The tie rule exists
+// because the order shows. The window's event loop served its timers in the
+// order in which they were created, and the game's outcome depends on it:
+// Timer_Gambe and Timer_Gioco run in step (both 650 ms from the same moment of
+// the start sequence), and a game tick that finds a miss stops every timer, so
+// the leg tick due at that moment happens only because it runs first. A fixed
+// rank also makes every run of a script print the same trace.
+struct TimerRow {
     TimerId id;
     const char* name;
-    int interval; // as the window creates it
+    int interval;
+    bool enabledAtStart;
+    void (Console::*handler)();
 };
 
-// Every timer is created disabled with these intervals, in tie-breaking order.
-constexpr std::array<TimerDesign, kTimerCount> kTimers = {{
-    {TimerId::MusicaIniziale, "Timer_MusicaIniziale", 1},
-    {TimerId::Clock, "Timer_Clock", 1},
-    {TimerId::Gambe, "Timer_Gambe", 650},
-    {TimerId::Gioco, "Timer_Gioco", 650},
-    {TimerId::Braccio1, "TimerBraccio1", 80},
-    {TimerId::Braccio2, "TimerBraccio2", 80},
-    {TimerId::Braccio3, "TimerBraccio3", 80},
-    {TimerId::Braccio4, "TimerBraccio4", 80},
-    {TimerId::MusicaMiss, "Timer_MusicaMiss", 1},
-    {TimerId::MusicaMiss2, "Timer_MusicaMiss2", 200},
-    {TimerId::RiprendiGioco, "Timer_RiprendiGioco", 200},
-    {TimerId::Over, "Timer_Over", 400},
-    {TimerId::AnanCade, "Timer_AnanCade", 280},
-    {TimerId::Lampeggio, "Timer_Lampeggio", 400},
-}};
+constexpr TimerRow kTimerTable[] = {
+    {TimerId::MusicaIniziale, "Timer_MusicaIniziale", 1, false, &Console::Timer_MusicaInizialeTimer},
+    {TimerId::Clock, "Timer_Clock", 1, false, &Console::Timer_ClockTimer},
+    {TimerId::Gambe, "Timer_Gambe", 650, false, &Console::Timer_GambeTimer},
+    {TimerId::Gioco, "Timer_Gioco", 650, false, &Console::Timer_GiocoTimer},
+    {TimerId::Braccio1, "TimerBraccio1", 80, false, &Console::TimerBraccio1Timer},
+    {TimerId::Braccio2, "TimerBraccio2", 80, false, &Console::TimerBraccio2Timer},
+    {TimerId::Braccio3, "TimerBraccio3", 80, false, &Console::TimerBraccio3Timer},
+    {TimerId::Braccio4, "TimerBraccio4", 80, false, &Console::TimerBraccio4Timer},
+    {TimerId::MusicaMiss, "Timer_MusicaMiss", 1, false, &Console::Timer_MusicaMissTimer},
+    {TimerId::MusicaMiss2, "Timer_MusicaMiss2", 200, false, &Console::Timer_MusicaMiss2Timer},
+    {TimerId::RiprendiGioco, "Timer_RiprendiGioco", 200, false, &Console::Timer_RiprendiGiocoTimer},
+    {TimerId::Over, "Timer_Over", 400, false, &Console::Timer_OverTimer},
+    {TimerId::AnanCade, "Timer_AnanCade", 280, false, &Console::Timer_AnanCadeTimer},
+    {TimerId::Lampeggio, "Timer_Lampeggio", 400, false, &Console::Timer_LampeggioTimer},
+};
+
+// The table has a row for every TimerId, in the enum's order; the compiler
+// checks that it stays so.
+constexpr bool inTimerOrder()
+{
+    for (std::size_t i = 0; i < std::size(kTimerTable); ++i) {
+        if (static_cast<std::size_t>(kTimerTable[i].id) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(std::size(kTimerTable) == kTimerCount, "one row per timer");
+static_assert(inTimerOrder(), "timer rows must follow the order of TimerId");
 
 } // namespace
 
@@ -52,23 +78,16 @@ Console::Console(Services services, ConsoleObserver* observer)
 
 void Console::createTimers()
 {
-    const std::array<std::function<void()>, kTimerCount> handlers = {
-        [this] { Timer_MusicaInizialeTimer(); }, [this] { Timer_ClockTimer(); },
-        [this] { Timer_GambeTimer(); },          [this] { Timer_GiocoTimer(); },
-        [this] { TimerBraccioTimer(1); },        [this] { TimerBraccioTimer(2); },
-        [this] { TimerBraccioTimer(3); },        [this] { TimerBraccioTimer(4); },
-        [this] { Timer_MusicaMissTimer(); },     [this] { Timer_MusicaMiss2Timer(); },
-        [this] { Timer_RiprendiGiocoTimer(); },  [this] { Timer_OverTimer(); },
-        [this] { Timer_AnanCadeTimer(); },       [this] { Timer_LampeggioTimer(); },
-    };
-    for (const TimerDesign& design : kTimers) {
-        const auto rank = static_cast<std::size_t>(design.id);
-        timers_[rank] = &scheduler_.addTimer(design.name, static_cast<int>(rank), design.interval,
-                                             [this, rank, handler = handlers[rank]] {
+    for (const TimerRow& row : kTimerTable) {
+        const auto rank = static_cast<std::size_t>(row.id);
+        timers_[rank] = &scheduler_.addTimer(row.name, static_cast<int>(rank), row.interval,
+                                             [this, rank, handler = row.handler] {
                                                  if (observer_)
                                                      observer_->timerTick(*timers_[rank]);
-                                                 dispatch(handler);
+                                                 dispatch([this, handler] { (this->*handler)(); });
                                              });
+        if (row.enabledAtStart)
+            timers_[rank]->setEnabled(true);
     }
 }
 
@@ -76,14 +95,16 @@ IntervalTimer& Console::Tab_TimerBraccio(int position)
 {
     if (position < 1 || position > kPositions)
         throw std::out_of_range("juggler position outside 1..4");
-    return timer(static_cast<TimerId>(static_cast<int>(TimerId::Braccio1) + position - 1));
+    constexpr TimerId kArmTimers[kPositions] = {TimerId::Braccio1, TimerId::Braccio2, TimerId::Braccio3,
+                                                 TimerId::Braccio4};
+    return timer(kArmTimers[position - 1]);
 }
 
 const JugglerSegments& Console::juggler(int position) const
 {
     if (position < 1 || position > kPositions)
         throw std::out_of_range("juggler position outside 1..4");
-    return tables_.Tab_Posizioni[static_cast<std::size_t>(position)];
+    return tables_.Tab_Posizioni[position];
 }
 
 void Console::create() { dispatch([this] { FormCreate(); }); }

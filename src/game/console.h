@@ -7,19 +7,27 @@
 // text of a message box.
 //
 // Handlers and helpers keep the names the console's designers gave them; their
-// definitions are split by subsystem: console_shell.cpp (start-up, dragging,
-// cover), game_state.cpp (stop operations, random draws, pineapples),
-// console_buttons.cpp (Game A, Game B, ACL, the start sequence),
-// console_juggler.cpp (moves, catches, speed), console_tick.cpp (pineapples
-// and flames), console_misses.cpp (misses and game over), console_score.cpp
-// (number display, chance time) and clock/clock_mode.cpp.
+// definitions are split by subsystem, one file each:
+//   console.cpp          the timer table, the event door, mouse routing
+//   console_shell.cpp    start-up, dragging the window, the cover
+//   console_helpers.cpp  stop operations, random draws, the pineapples and
+//                        the layout every round starts from
+//   console_buttons.cpp  Game A, Game B, ACL and the start sequence
+//   console_juggler.cpp  moves, catches, the arm and leg timers, speed
+//   console_tick.cpp     the game tick: pineapples and flames
+//   console_misses.cpp   misses and game over
+//   console_score.cpp    the number display and chance time
+//   console_clock.cpp    the Time button and the time of day
+// The game state itself is game_state.h.
 
+#include "display/elements.h"
 #include "display/mouse_router.h"
 #include "display/screen.h"
 #include "display/tables.h"
 #include "game/game_state.h"
 #include "game/score_store.h"
 #include "platform/scheduler.h"
+#include "platform/virtual_keys.h"
 #include "platform/wall_clock.h"
 #include "sound/sound_channels.h"
 
@@ -31,17 +39,13 @@
 
 namespace mombaro {
 
-// The fourteen timers, in the order that breaks ties between timers due at
-// the same moment.
+// The fourteen timers. The order is their rank: timers due at the same moment
+// run in this order (console.cpp has the table of their rows and says why).
 enum class TimerId : int {
     MusicaIniziale, Clock, Gambe, Gioco, Braccio1, Braccio2, Braccio3, Braccio4,
     MusicaMiss, MusicaMiss2, RiprendiGioco, Over, AnanCade, Lampeggio,
 };
 inline constexpr int kTimerCount = 14;
-
-// Virtual-key codes the console reads.
-inline constexpr int kVkLeft = 37;
-inline constexpr int kVkRight = 39;
 
 // What the console tells its host: every observable change, in order.
 class ConsoleObserver {
@@ -147,7 +151,10 @@ public:
     void FormKeyDown(int key);
     void FormKeyUp(int key);
     void Timer_GambeTimer();
-    void TimerBraccioTimer(int position); // TimerBraccio1Timer .. TimerBraccio4Timer
+    void TimerBraccio1Timer();
+    void TimerBraccio2Timer();
+    void TimerBraccio3Timer();
+    void TimerBraccio4Timer();
     void Verifica_CollisioneA();
     void Verifica_CollisioneM();
     void Randomizza(int column);
@@ -177,16 +184,17 @@ private:
     void digitChanged(int place, int digit) override;
 
     void createTimers();
+    // The four arm timers share one handler: the arm of `position`.
+    void TimerBraccioTimer(int position);
     void report(const std::string& errorText);
-    void show(std::string_view name) { screen_.show(elementId(name)); }
-    void hide(std::string_view name) { screen_.hide(elementId(name)); }
+    void show(ElementId id) { screen_.show(id); }
+    void hide(ElementId id) { screen_.hide(id); }
     IntervalTimer& Tab_TimerBraccio(int position);
     // The segments of juggler position 1..4.
     const JugglerSegments& juggler(int position) const;
     bool lit(ElementId id) const { return screen_.visible(id); }
-    void pressGameButton(MouseButton button, std::string_view picture, std::string_view mark,
-                         std::int32_t& best);
-    void releaseGameButton(MouseButton button, std::string_view picture, int mode);
+    void pressGameButton(MouseButton button, ElementId picture, ElementId mark, std::int32_t& best);
+    void releaseGameButton(MouseButton button, ElementId picture, int mode);
     void catchTest(Channel catchSound);
     void pineappleStep();
     void flameStep();
@@ -196,6 +204,10 @@ private:
     void hideAllFlames();
     // Rows 1..lowestRow of every pineapple column, column by column.
     void hidePineapples(int lowestRow);
+    // The start of a round, at the start sequence's last step and when play
+    // resumes after a miss: the pineapples at rows 3, 3, 1 with targets 1, 6,
+    // 6, and the first flame at the top of the left side.
+    void dealRound();
     void saveBestScore(const char* name, std::int32_t& best);
 
     Services services_;

@@ -9,7 +9,7 @@
 
 namespace mombaro {
 
-void Console::pressGameButton(MouseButton button, std::string_view picture, std::string_view mark,
+void Console::pressGameButton(MouseButton button, ElementId picture, ElementId mark,
                               std::int32_t& best)
 {
     // Only the left button moves the picture; every button does the action.
@@ -23,7 +23,7 @@ void Console::pressGameButton(MouseButton button, std::string_view picture, std:
     Trasforma_Score(best);
 }
 
-void Console::releaseGameButton(MouseButton button, std::string_view picture, int mode)
+void Console::releaseGameButton(MouseButton button, ElementId picture, int mode)
 {
     if (button == MouseButton::Left)
         show(picture);
@@ -52,17 +52,17 @@ void Console::releaseGameButton(MouseButton button, std::string_view picture, in
 
 void Console::Puls_GameAMouseDown(MouseButton button)
 {
-    pressGameButton(button, "Puls_GameA", "Im_GameA", state_.HiscoreA);
+    pressGameButton(button, el::Puls_GameA, el::Im_GameA, state_.HiscoreA);
 }
 
-void Console::Puls_GameAMouseUp(MouseButton button) { releaseGameButton(button, "Puls_GameA", 1); }
+void Console::Puls_GameAMouseUp(MouseButton button) { releaseGameButton(button, el::Puls_GameA, 1); }
 
 void Console::Puls_GameBMouseDown(MouseButton button)
 {
-    pressGameButton(button, "Puls_GameB", "Im_GameB", state_.HiscoreB);
+    pressGameButton(button, el::Puls_GameB, el::Im_GameB, state_.HiscoreB);
 }
 
-void Console::Puls_GameBMouseUp(MouseButton button) { releaseGameButton(button, "Puls_GameB", 2); }
+void Console::Puls_GameBMouseUp(MouseButton button) { releaseGameButton(button, el::Puls_GameB, 2); }
 
 void Console::Puls_ACLMouseDown(MouseButton)
 {
@@ -80,24 +80,26 @@ void Console::Puls_ACLMouseUp(MouseButton)
 
 namespace {
 
+using namespace el;
+
 struct WalkStep {
-    std::vector<const char*> hidden;
-    std::vector<const char*> shown;
+    std::vector<ElementId> hidden;
+    std::vector<ElementId> shown;
 };
 
 // Steps 1 to 6 of the start sequence: the juggler's walk, pose by pose.
 const WalkStep kWalk[] = {
-    {{}, {"Im_Gogo1", "Im_Gogo1_BrG", "Im_Gogo1_GsxG", "Im_Gogo1_GdxS", "Im_Botte1"}},
-    {{"Im_Gogo1", "Im_Gogo1_BrG", "Im_Gogo1_GsxG", "Im_Gogo1_GdxS", "Im_Botte1"},
-     {"Im_Gogo2", "Im_Gogo2_BrG", "Im_Gogo2_GsxG", "Im_Gogo2_GdxS", "Im_Botte2"}},
-    {{"Im_Gogo2", "Im_Gogo2_BrG", "Im_Gogo2_GsxG", "Im_Gogo2_GdxS", "Im_Botte2"},
-     {"Im_Gogo3", "Im_Gogo3_BrG", "Im_Gogo3_GdxG", "Im_Gogo3_GsxS", "Im_Botte3"}},
-    {{"Im_Gogo3", "Im_Gogo3_BrG", "Im_Gogo3_GdxG", "Im_Gogo3_GsxS", "Im_Botte3"},
-     {"Im_Gogo4", "Im_Gogo4_BrS", "Im_Gogo4_GsxG", "Im_Gogo4_GdxG", "Im_Botte4"}},
-    {{"Im_Gogo4", "Im_Gogo4_BrS", "Im_Gogo4_GsxG", "Im_Gogo4_GdxG", "Im_Botte4"},
-     {"Im_Gogo3", "Im_Gogo3_BrG", "Im_Gogo3_GdxG", "Im_Gogo3_GsxS", "Im_Botte3"}},
-    {{"Im_Gogo3", "Im_Gogo3_BrG", "Im_Gogo3_GdxG", "Im_Gogo3_GsxS", "Im_Botte3"},
-     {"Im_Gogo2", "Im_Gogo2_BrS", "Im_Gogo2_GdxG", "Im_Gogo2_GsxG", "Im_Botte2"}},
+    {{}, {Im_Gogo1, Im_Gogo1_BrG, Im_Gogo1_GsxG, Im_Gogo1_GdxS, Im_Botte1}},
+    {{Im_Gogo1, Im_Gogo1_BrG, Im_Gogo1_GsxG, Im_Gogo1_GdxS, Im_Botte1},
+     {Im_Gogo2, Im_Gogo2_BrG, Im_Gogo2_GsxG, Im_Gogo2_GdxS, Im_Botte2}},
+    {{Im_Gogo2, Im_Gogo2_BrG, Im_Gogo2_GsxG, Im_Gogo2_GdxS, Im_Botte2},
+     {Im_Gogo3, Im_Gogo3_BrG, Im_Gogo3_GdxG, Im_Gogo3_GsxS, Im_Botte3}},
+    {{Im_Gogo3, Im_Gogo3_BrG, Im_Gogo3_GdxG, Im_Gogo3_GsxS, Im_Botte3},
+     {Im_Gogo4, Im_Gogo4_BrS, Im_Gogo4_GsxG, Im_Gogo4_GdxG, Im_Botte4}},
+    {{Im_Gogo4, Im_Gogo4_BrS, Im_Gogo4_GsxG, Im_Gogo4_GdxG, Im_Botte4},
+     {Im_Gogo3, Im_Gogo3_BrG, Im_Gogo3_GdxG, Im_Gogo3_GsxS, Im_Botte3}},
+    {{Im_Gogo3, Im_Gogo3_BrG, Im_Gogo3_GdxG, Im_Gogo3_GsxS, Im_Botte3},
+     {Im_Gogo2, Im_Gogo2_BrS, Im_Gogo2_GdxG, Im_Gogo2_GsxG, Im_Botte2}},
 };
 
 } // namespace
@@ -107,26 +109,23 @@ void Console::Timer_MusicaInizialeTimer()
     const int step = ++state_.Passo;
     if (step >= 1 && step <= 6) {
         const WalkStep& walk = kWalk[step - 1];
-        for (const char* name : walk.hidden)
-            hide(name);
-        for (const char* name : walk.shown)
-            show(name);
+        for (ElementId id : walk.hidden)
+            hide(id);
+        for (ElementId id : walk.shown)
+            show(id);
         if (step == 1)
             timer(TimerId::MusicaIniziale).setInterval(375);
     } else if (step == 7) {
         // The pose in which play begins: arm down, right leg up.
-        hide("Im_Gogo2_BrS");
-        hide("Im_Gogo2_GdxG");
-        show("Im_Gogo2_BrG");
-        show("Im_Gogo2_GdxS");
+        hide(el::Im_Gogo2_BrS);
+        hide(el::Im_Gogo2_GdxG);
+        show(el::Im_Gogo2_BrG);
+        show(el::Im_Gogo2_GdxS);
         timer(TimerId::Gambe).setEnabled(true);
         state_.Fase_Anan = false;
         timer(TimerId::Gioco).setEnabled(true);
     } else if (step == 8) {
-        state_.Altezza_Anan = {0, 3, 3, 1};
-        Mostra_Anan();
-        state_.Meta_Anan = {0, 1, 6, 6};
-        screen_.show(tables_.Tab_Fiamma[1][1]);
+        dealRound();
         state_.Posizione = 2;
         state_.Vite = 3;
         state_.Comandi_Attivi = true;

@@ -17,13 +17,13 @@ int columnServed(int position)
 void Console::FormKeyDown(int key)
 {
     int step = 0;
-    const char* picture = nullptr;
+    ElementId picture = 0;
     if (key == kVkLeft) {
         step = -1;
-        picture = "Puls_Sx";
+        picture = el::Puls_Sx;
     } else if (key == kVkRight) {
         step = +1;
-        picture = "Puls_Dx";
+        picture = el::Puls_Dx;
     } else {
         return;
     }
@@ -60,10 +60,10 @@ void Console::FormKeyDown(int key)
 
 void Console::FormKeyUp(int)
 {
-    if (lit(elementId("Puls_Sx")))
-        hide("Puls_Sx");
-    if (lit(elementId("Puls_Dx")))
-        hide("Puls_Dx");
+    if (lit(el::Puls_Sx))
+        hide(el::Puls_Sx);
+    if (lit(el::Puls_Dx))
+        hide(el::Puls_Dx);
     if (state_.Comandi_Attivi && state_.Tasto_Bloccato)
         state_.Tasto_Bloccato = false;
 }
@@ -78,7 +78,7 @@ void Console::Timer_GambeTimer()
 void Console::catchTest(Channel catchSound)
 {
     const int column = columnServed(state_.Posizione);
-    if (column == 0 || state_.Altezza_Anan[static_cast<std::size_t>(column)] != 5)
+    if (column == 0 || state_.Altezza_Anan[column] != 5)
         return;
     Randomizza(column);
     Tab_TimerBraccio(state_.Posizione).setEnabled(true);
@@ -101,8 +101,16 @@ void Console::Verifica_CollisioneM() { catchTest(Channel::Biip); }
 void Console::Randomizza(int column)
 {
     Rimescola();
-    state_.Meta_Anan[static_cast<std::size_t>(column)] = Estrai(2) + 1;
+    state_.Meta_Anan[column] = Estrai(2) + 1;
 }
+
+void Console::TimerBraccio1Timer() { TimerBraccioTimer(1); }
+
+void Console::TimerBraccio2Timer() { TimerBraccioTimer(2); }
+
+void Console::TimerBraccio3Timer() { TimerBraccioTimer(3); }
+
+void Console::TimerBraccio4Timer() { TimerBraccioTimer(4); }
 
 void Console::TimerBraccioTimer(int position)
 {
@@ -112,9 +120,9 @@ void Console::TimerBraccioTimer(int position)
         // First tick: the arm goes up and throws the pineapple to row 4.
         screen_.hide(arm.armDown);
         screen_.show(arm.armUp);
-        screen_.hide(tables_.Tab_Anan[static_cast<std::size_t>(column)][5]);
-        state_.Altezza_Anan[static_cast<std::size_t>(column)] = 4;
-        screen_.show(tables_.Tab_Anan[static_cast<std::size_t>(column)][4]);
+        screen_.hide(tables_.Tab_Anan[column][5]);
+        state_.Altezza_Anan[column] = 4;
+        screen_.show(tables_.Tab_Anan[column][4]);
     } else {
         screen_.hide(arm.armUp);
         screen_.show(juggler(state_.Posizione).armDown);

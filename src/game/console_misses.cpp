@@ -12,7 +12,7 @@ namespace mombaro {
 void Console::Timer_AnanCadeTimer()
 {
     for (int c = 1; c <= kColumns; ++c) {
-        const auto& column = tables_.Tab_Anan[static_cast<std::size_t>(c)];
+        const auto& column = tables_.Tab_Anan[c];
         screen_.setVisible(column[7], lit(column[6]));
         screen_.hide(column[6]);
     }
@@ -82,14 +82,14 @@ void Console::Timer_MusicaMiss2Timer()
     }
     // Pelzo jumps at steps 1, 5 and 9 and stands at 3, 7 and 11.
     if (step % 4 == 1) {
-        hide("Im_Pelzo1");
-        show("Im_Pelzo2");
+        hide(el::Im_Pelzo1);
+        show(el::Im_Pelzo2);
     } else if (step % 4 == 3) {
-        hide("Im_Pelzo2");
-        show("Im_Pelzo1");
+        hide(el::Im_Pelzo2);
+        show(el::Im_Pelzo1);
     }
     if (state_.Bruciato) {
-        const ElementId flame = tables_.Tab_Fiamma.at(static_cast<std::size_t>(state_.Lato_Bruciato))[5];
+        const ElementId flame = tables_.Tab_Fiamma.at(state_.Lato_Bruciato)[5];
         screen_.setVisible(flame, step % 2 == 0);
     }
     if (step == 11) {
@@ -107,10 +107,7 @@ void Console::Timer_RiprendiGiocoTimer()
     const JugglerSegments& j = juggler(state_.Posizione);
     screen_.hide(j.rightLegDown);
     screen_.show(j.rightLegUp);
-    state_.Altezza_Anan = {0, 3, 3, 1};
-    Mostra_Anan();
-    state_.Meta_Anan = {0, 1, 6, 6};
-    screen_.show(tables_.Tab_Fiamma[1][1]);
+    dealRound();
     Mostra_Vite();
     state_.Comandi_Attivi = true;
     state_.Fase_Anan = false;
@@ -122,9 +119,9 @@ void Console::Timer_RiprendiGiocoTimer()
 void Console::Mostra_Vite()
 {
     switch (state_.Vite) {
-    case 2: show("Im_Miss1"); break;
-    case 1: show("Im_Miss2"); break;
-    case 0: show("Im_Miss3"); break;
+    case 2: show(el::Im_Miss1); break;
+    case 1: show(el::Im_Miss2); break;
+    case 0: show(el::Im_Miss3); break;
     default: break;
     }
 }
@@ -174,12 +171,12 @@ void Console::Timer_LampeggioTimer()
     }
     state_.In_Gioco = false;
     timer(TimerId::Lampeggio).setInterval(800);
-    if (lit(elementId("Im_Pelzo1"))) {
-        hide("Im_Pelzo1");
-        show("Im_Pelzo2");
+    if (lit(el::Im_Pelzo1)) {
+        hide(el::Im_Pelzo1);
+        show(el::Im_Pelzo2);
     } else {
-        hide("Im_Pelzo2");
-        show("Im_Pelzo1");
+        hide(el::Im_Pelzo2);
+        show(el::Im_Pelzo1);
     }
     const JugglerSegments& j = juggler(state_.Posizione);
     for (ElementId leg : {j.leftLegDown, j.leftLegUp, j.rightLegDown, j.rightLegUp})

@@ -26,8 +26,8 @@ void Console::Inizia_Chance()
     if (state_.Vite == 3)
         state_.Punti_Presa = 2;
     state_.Vite = 3;
-    hide("Im_Miss2");
-    hide("Im_Miss1");
+    hide(el::Im_Miss2);
+    hide(el::Im_Miss1);
     timer(TimerId::Lampeggio).setInterval(3800);
     timer(TimerId::Lampeggio).setEnabled(true);
 }

@@ -74,8 +74,8 @@ void Console::Puls_OpenClick()
     if (state_.Aperto)
         return;
     state_.Aperto = true;
-    hide("Im_BaseTop");
-    hide("Puls_Open");
+    hide(el::Im_BaseTop);
+    hide(el::Puls_Open);
     Riempi_Schermo(screen_, tables_);
 }
 

@@ -21,20 +21,20 @@ void Console::pineappleStep()
         sound_.Stop(channel);
     sound_.Play(Channel::Beep);
     for (int c = 1; c <= kColumns; ++c) {
-        auto& row = state_.Altezza_Anan[static_cast<std::size_t>(c)];
-        auto& target = state_.Meta_Anan[static_cast<std::size_t>(c)];
-        const auto& column = tables_.Tab_Anan[static_cast<std::size_t>(c)];
+        auto& row = state_.Altezza_Anan[c];
+        auto& target = state_.Meta_Anan[c];
+        const auto& column = tables_.Tab_Anan[c];
         if (target == row) {
             target = 6; // a pause at the top of the throw, then the fall
             continue;
         }
-        screen_.hide(column.at(static_cast<std::size_t>(row)));
+        screen_.hide(column.at(row));
         row += row > target ? -1 : +1;
-        screen_.show(column.at(static_cast<std::size_t>(row)));
+        screen_.show(column.at(row));
     }
     Verifica_CollisioneA();
     for (int c = 1; c <= kColumns; ++c) {
-        if (state_.Altezza_Anan[static_cast<std::size_t>(c)] == 6) {
+        if (state_.Altezza_Anan[c] == 6) {
             startDrop();
             return;
         }
@@ -45,7 +45,7 @@ void Console::hideAllFlames()
 {
     for (int s = 1; s <= kSides; ++s) {
         for (int r = 1; r <= kRows; ++r)
-            screen_.hide(tables_.Tab_Fiamma[static_cast<std::size_t>(s)][static_cast<std::size_t>(r)]);
+            screen_.hide(tables_.Tab_Fiamma[s][r]);
     }
 }
 
@@ -53,7 +53,7 @@ void Console::hidePineapples(int lowestRow)
 {
     for (int c = 1; c <= kColumns; ++c) {
         for (int r = 1; r <= lowestRow; ++r)
-            screen_.hide(tables_.Tab_Anan[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]);
+            screen_.hide(tables_.Tab_Anan[c][r]);
     }
 }
 
@@ -83,13 +83,13 @@ void Console::flameStep()
     // Each side from the bottom up, so every flame moves exactly one row.
     bool moved = false;
     for (int s = 1; s <= kSides; ++s) {
-        const auto& side = tables_.Tab_Fiamma[static_cast<std::size_t>(s)];
+        const auto& side = tables_.Tab_Fiamma[s];
         if (lit(side[7]))
             screen_.hide(side[7]);
         for (int r = 6; r >= 1; --r) {
-            if (lit(side[static_cast<std::size_t>(r)])) {
-                screen_.show(side[static_cast<std::size_t>(r + 1)]);
-                screen_.hide(side[static_cast<std::size_t>(r)]);
+            if (lit(side[r])) {
+                screen_.show(side[r + 1]);
+                screen_.hide(side[r]);
                 moved = true;
             }
         }
@@ -105,7 +105,7 @@ void Console::startBurn()
     Blocca_Timers_Musiche();
     const int side = lit(tables_.Tab_Fiamma[1][5]) ? 1 : 2;
     hideAllFlames();
-    screen_.show(tables_.Tab_Fiamma[static_cast<std::size_t>(side)][5]);
+    screen_.show(tables_.Tab_Fiamma[side][5]);
     sound_.load(Channel::Music2, ".\\SOUND\\MISS3.WAV");
     sound_.Play(Channel::Music2);
     state_.Passo = 0;
@@ -141,13 +141,13 @@ void Console::lightNewFlame()
         side = Estrai(2) + 1;
         if (Estrai(state_.Rarita_Fiamme) >= 3)
             return;
-        const auto& s = flame[static_cast<std::size_t>(side)];
+        const auto& s = flame[side];
         if (lit(s[1]) != lit(s[2]) || lit(s[2]) != lit(s[3]))
             return;
     } else {
         return;
     }
-    screen_.show(flame[static_cast<std::size_t>(side)][1]);
+    screen_.show(flame[side][1]);
 }
 
 } // namespace mombaro

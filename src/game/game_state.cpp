@@ -1,9 +1,5 @@
-// The game state's description and the helpers every game sequence shares:
-// the two stop operations, the random draws and showing the pineapples.
+// The game state's description, by name.
 #include "game/game_state.h"
-
-#include "game/console.h"
-#include "game/random.h"
 
 #include <sstream>
 
@@ -28,36 +24,5 @@ std::string describe(const GameState& s)
         << " Seme_Casuale=" << s.Seme_Casuale;
     return out.str();
 }
-
-void Console::Blocca_Timers_Musiche()
-{
-    for (TimerId id : {TimerId::Clock, TimerId::MusicaIniziale, TimerId::MusicaMiss,
-                       TimerId::MusicaMiss2, TimerId::AnanCade, TimerId::RiprendiGioco,
-                       TimerId::Over, TimerId::Lampeggio, TimerId::Gambe, TimerId::Gioco})
-        timer(id).setEnabled(false);
-    for (int position = 1; position <= kPositions; ++position)
-        Tab_TimerBraccio(position).setEnabled(false);
-    for (Channel channel : {Channel::Music1, Channel::Music2, Channel::Step, Channel::Beep,
-                            Channel::Biip, Channel::Bleep, Channel::Boop})
-        sound_.Stop(channel);
-}
-
-void Console::Blocca_Tutto()
-{
-    Blocca_Timers_Musiche();
-    state_.Modo = 3;
-    state_.Comandi_Attivi = false;
-    state_.In_Gioco = false;
-}
-
-void Console::Mostra_Anan()
-{
-    for (int c = 1; c <= kColumns; ++c)
-        screen_.show(tables_.Tab_Anan[c].at(static_cast<std::size_t>(state_.Altezza_Anan[c])));
-}
-
-void Console::Rimescola() { state_.Seme_Casuale = seedFromTimeOfDay(services_.clock.utcNow()); }
-
-std::int32_t Console::Estrai(std::int32_t n) { return drawBelow(state_.Seme_Casuale, n); }
 
 } // namespace mombaro

@@ -10,7 +10,7 @@
 //  4. disabling cancels the pending call; a handler that disables its own
 //     timer has run once;
 //  5. handlers run one at a time; timers due at the same moment run in the
-//     order of their rank.
+//     order of their rank (the console's timer table says why that matters).
 // A periodic timer re-arms from its scheduled time, so it never drifts. When
 // the host falls more than a period behind (the process was stopped), such a
 // timer fires once and skips the periods it missed instead of firing a burst.

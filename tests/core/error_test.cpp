@@ -10,6 +10,8 @@ struct TextCase {
     const char* shown;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.error << "\" shows \"" << c.shown << '"'; }
+
 class MessageBoxText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(MessageBoxText, addsAFullStopOnlyAfterCharactersThatSortAfterIt)

@@ -1,9 +1,12 @@
 #pragma once
-// Test doubles for the console's outward interfaces.
+// The console with its doubles wired in, and helpers for setting up games.
+// The doubles of sound and time are the shared ones of tests/doubles.
 
 #include "game/console.h"
 #include "game/random.h"
 #include "platform/error.h"
+#include "recording_sound.h"
+#include "virtual_wall_clock.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -15,25 +18,6 @@
 #include <vector>
 
 namespace mombaro::testing {
-
-class FakeSound final : public SoundBackend {
-public:
-    std::set<std::string> missing; // files whose open fails
-    std::vector<std::string> calls;
-
-    void open(Channel c, std::string_view file) override
-    {
-        calls.push_back(name(c) + " open " + std::string(file));
-        if (missing.count(std::string(file)))
-            throw ConsoleError("Cannot open sound file '" + std::string(file) + "': the file does not exist");
-    }
-    void play(Channel c) override { calls.push_back(name(c) + " play"); }
-    void stop(Channel c) override { calls.push_back(name(c) + " stop"); }
-    void rewind(Channel c) override { calls.push_back(name(c) + " rewind"); }
-
-private:
-    static std::string name(Channel c) { return std::string(kChannelNames[static_cast<std::size_t>(c)]); }
-};
 
 class FakeStore final : public ScoreStore {
 public:
@@ -60,14 +44,6 @@ public:
         stored = std::max(stored, value);
         return stored;
     }
-};
-
-class FakeClock final : public WallClock {
-public:
-    TimeOfDay utc{};
-    TimeOfDay local{};
-    TimeOfDay utcNow() override { return utc; }
-    TimeOfDay localNow() override { return local; }
 };
 
 class RecordingObserver final : public ConsoleObserver {
@@ -97,9 +73,9 @@ public:
 
 // A console with every double wired in.
 struct ConsoleFixture {
-    FakeSound sound;
+    RecordingSound sound;
     FakeStore store;
-    FakeClock clock;
+    VirtualWallClock clock;
     RecordingObserver observer;
     Console console{{sound, store, clock}, &observer};
 

@@ -28,6 +28,8 @@ struct GameButton {
     const char* otherMark;
     int mode;
 };
+
+void PrintTo(const GameButton& b, std::ostream* os) { *os << b.picture; }
 const GameButton kGameA{"Puls_GameA", "Im_GameA", "Im_GameB", 1};
 const GameButton kGameB{"Puls_GameB", "Im_GameB", "Im_GameA", 2};
 

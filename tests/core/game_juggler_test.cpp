@@ -53,6 +53,12 @@ struct Move {
     bool armUpWaitsThere; // the new position's arm is up and its timer running
 };
 
+void PrintTo(const Move& m, std::ostream* os)
+{
+    *os << "from " << m.from << (m.key == kVkLeft ? " left" : " right") << " to " << m.to
+        << (m.armUpWaitsThere ? ", the arm up there" : "");
+}
+
 class Moves : public Juggler, public ::testing::WithParamInterface<Move> {};
 
 TEST_P(Moves, oneArrowPressMovesOnePositionArmDownWithTheLegsInTheirRhythm)
@@ -258,6 +264,12 @@ struct CatchCase {
     bool caught;
     int throwRow;
 };
+
+void PrintTo(const CatchCase& c, std::ostream* os)
+{
+    *os << "position " << c.position << ", column " << c.column << (c.byKey ? ", by key" : ", by tick")
+        << (c.caught ? ", caught and thrown to row " + std::to_string(c.throwRow) : ", not caught");
+}
 
 class Catches : public Juggler, public ::testing::WithParamInterface<CatchCase> {};
 

@@ -57,6 +57,11 @@ struct DropCase {
     Millis danceAfter; // after the drop
 };
 
+void PrintTo(const DropCase& c, std::ostream* os)
+{
+    *os << "drop at position " << c.position << ", dance " << c.danceAfter << " ms later";
+}
+
 class Drops : public Misses, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(Drops, theFallenPineappleSmashesAt280MsTheJugglerWalksRightEvery488MsThenDancesAndPlayResumes)
@@ -176,6 +181,11 @@ struct BurnCase {
     int side;
     int position;
 };
+
+void PrintTo(const BurnCase& c, std::ostream* os)
+{
+    *os << (c.side == 1 ? "left" : "right") << " flame, position " << c.position;
+}
 
 class BurnDances : public Misses, public ::testing::WithParamInterface<BurnCase> {};
 

@@ -191,6 +191,12 @@ struct BurnCase {
     bool burns;
 };
 
+void PrintTo(const BurnCase& c, std::ostream* os)
+{
+    *os << (c.side == 1 ? "left" : "right") << " flame, position " << c.position
+        << (c.burns ? ": burns" : ": does not burn");
+}
+
 class Burns : public Tick, public ::testing::WithParamInterface<BurnCase> {};
 
 TEST_P(Burns, aFlameInRowFiveBurnsTheJugglerOnItsSideOnly)

@@ -21,6 +21,8 @@ struct DrawCase {
     std::uint32_t finalSeed;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << "seed " << c.seed; }
+
 class Draws : public ::testing::TestWithParam<DrawCase> {};
 
 // Reference values worked out separately from the generator's definition.

@@ -45,6 +45,8 @@ struct RuleCase {
     std::vector<std::string> expected; // ticks up to t = 300
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.what; }
+
 class TimerRules : public SchedulerTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(TimerRules, changeAtFortyMilliseconds)

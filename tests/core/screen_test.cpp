@@ -123,6 +123,8 @@ struct NumberCase {
     const char* reads;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value << " reads " << c.reads; }
+
 class ThreeDigits : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(ThreeDigits, showLeadingZerosWithPlaceOneEmpty)
@@ -146,6 +148,11 @@ struct ClockCase {
     const char* reads;
     bool pm;
 };
+
+void PrintTo(const ClockCase& c, std::ostream* os)
+{
+    *os << c.hour << ':' << (c.minute < 10 ? "0" : "") << c.minute << " reads " << c.reads << (c.pm ? " PM" : " AM");
+}
 
 class ClockFaces : public ::testing::TestWithParam<ClockCase> {};
 

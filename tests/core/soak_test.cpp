@@ -3,6 +3,8 @@
 // of presses, keys and timers a player makes, the state stays one the game
 // can be in.
 #include "fakes.h"
+#include "recording_sound.h"
+#include "virtual_wall_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +14,9 @@
 namespace mombaro {
 namespace {
 
-using testing::FakeSound;
 using testing::FakeStore;
-
-// The time of day follows virtual time, so every reseed draws anew.
-class VirtualTimeOfDay final : public WallClock {
-public:
-    VirtualTimeOfDay(Millis startOfDay, const Console*& console) : start_(startOfDay), console_(console) {}
-    TimeOfDay utcNow() override { return at(start_ + (console_ ? console_->now() : 0)); }
-    TimeOfDay localNow() override { return utcNow(); }
-
-private:
-    static TimeOfDay at(Millis t)
-    {
-        t %= 24 * 3600 * 1000;
-        return {int(t / 3600000), int(t / 60000 % 60), int(t / 1000 % 60), int(t % 1000)};
-    }
-    Millis start_;
-    const Console*& console_;
-};
+using testing::RecordingSound;
+using testing::VirtualWallClock;
 
 // Checks the invariants whenever a timer is about to run its handler.
 class InvariantWatch final : public ConsoleObserver {
@@ -215,9 +201,11 @@ class Soak : public ::testing::TestWithParam<std::uint32_t> {};
 TEST_P(Soak, anHourOfRandomPlayKeepsEveryInvariant)
 {
     const Console* current = nullptr;
-    FakeSound sound;
+    RecordingSound sound;
     FakeStore store;
-    VirtualTimeOfDay clock(Millis{GetParam()} * 7919 % (24 * 3600 * 1000), current);
+    // The time of day moves on with virtual time, so every reseed draws anew.
+    VirtualWallClock clock(Millis{GetParam()} * 7919 % (24 * 3600 * 1000), 0);
+    clock.elapsed = [&current] { return current ? current->now() : Millis{0}; };
     InvariantWatch watch(current);
     Console console({sound, store, clock}, &watch);
     current = &console;

@@ -8,7 +8,7 @@ namespace {
 
 class SoundChannelsTest : public ::testing::Test {
 protected:
-    testing::FakeSound backend_;
+    testing::RecordingSound backend_;
     std::vector<std::string> reports_;
     SoundChannels channels_{backend_, [this](const std::string& text) { reports_.push_back(text); }};
 };

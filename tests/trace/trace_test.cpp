@@ -54,6 +54,8 @@ struct BadScript {
     const char* says;
 };
 
+void PrintTo(const BadScript& s, std::ostream* os) { *os << s.says; }
+
 class MalformedScripts : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(MalformedScripts, stopWithStatusTwoAndNameTheLine)

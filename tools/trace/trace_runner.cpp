@@ -2,7 +2,9 @@
 
 #include "game/console.h"
 #include "platform/error.h"
+#include "recording_sound.h"
 #include "trace_store.h"
+#include "virtual_wall_clock.h"
 
 #include <iostream>
 #include <set>
@@ -13,50 +15,8 @@
 namespace mombaro {
 namespace {
 
-constexpr Millis kDay = 24 * 60 * 60 * 1000;
-
 struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// The time of day follows virtual time from the script's starting moment.
-class VirtualWallClock final : public WallClock {
-public:
-    VirtualWallClock(Millis utcAtStart, int localOffsetMinutes, const Console*& console)
-        : utcAtStart_(utcAtStart), offset_(Millis{localOffsetMinutes} * 60 * 1000), console_(console)
-    {
-    }
-    TimeOfDay utcNow() override { return at(utcAtStart_ + now()); }
-    TimeOfDay localNow() override { return at(utcAtStart_ + now() + offset_); }
-
-private:
-    Millis now() const { return console_ ? console_->now() : 0; }
-    static TimeOfDay at(Millis t)
-    {
-        t = ((t % kDay) + kDay) % kDay;
-        return {int(t / 3600000), int(t / 60000 % 60), int(t / 1000 % 60), int(t % 1000)};
-    }
-    Millis utcAtStart_;
-    Millis offset_;
-    const Console*& console_;
-};
-
-// Opening succeeds unless the script named the file missing.
-class ScriptedSoundBackend final : public SoundBackend {
-public:
-    explicit ScriptedSoundBackend(std::set<std::string> missing) : missing_(std::move(missing)) {}
-    void open(Channel, std::string_view fileName) override
-    {
-        if (missing_.count(std::string(fileName)))
-            throw ConsoleError("Cannot open sound file '" + std::string(fileName)
-                               + "': the file does not exist");
-    }
-    void play(Channel) override {}
-    void stop(Channel) override {}
-    void rewind(Channel) override {}
-
-private:
-    std::set<std::string> missing_;
 };
 
 class TracePrinter final : public ConsoleObserver {
@@ -176,9 +136,6 @@ void expectArgs(const std::vector<std::string>& args, std::size_t count, const s
     if (args.size() != count)
         throw ScriptError("'" + verb + "' takes " + std::to_string(count) + " argument(s)");
 }
-
-// The menu's shortcut keys never reach the console's key-down handler.
-bool isMenuShortcut(int vk) { return vk == 27 || (vk >= 112 && vk <= 115); }
 
 void parse(std::istream& script, Setup& setup, std::vector<TimedLine>& timed)
 {
@@ -308,9 +265,13 @@ int runTrace(std::istream& script, std::ostream& out, std::ostream& err, const T
     if (setup.unwritable)
         store = std::make_unique<UnwritableStore>(std::move(store));
 
+    // The time of day follows virtual time from the script's starting moment;
+    // opening a sound file succeeds unless the script named it missing.
     const Console* console = nullptr;
-    VirtualWallClock clock(setup.utc, setup.localOffset, console);
-    ScriptedSoundBackend sound(setup.missing);
+    testing::VirtualWallClock clock(setup.utc, setup.localOffset);
+    clock.elapsed = [&console] { return console ? console->now() : 0; };
+    testing::RecordingSound sound;
+    sound.missing = setup.missing;
     TracePrinter printer(out, console);
     Console c({sound, *store, clock}, &printer);
     console = &c;
@@ -335,7 +296,8 @@ int runTrace(std::istream& script, std::ostream& out, std::ostream& err, const T
             c.mouseDown(x, y, button);
             c.mouseUp(x, y, button);
         } else if (v == "keydown") {
-            if (const int vk = toInt(a[0], "key"); !isMenuShortcut(vk))
+            // The menu takes its shortcut keys' key-downs before the console.
+            if (const int vk = toInt(a[0], "key"); !isMenuShortcutKey(vk))
                 c.keyDown(vk);
         } else if (v == "keyup") {
             c.keyUp(toInt(a[0], "key"));

@@ -11,7 +11,7 @@ namespace mombaro {
 void Console::Puls_TimeMouseDown(MouseButton button)
 {
     if (button == MouseButton::Left)
-        hide("Puls_Time");
+        hide(el::Puls_Time);
     if (state_.In_Gioco || !state_.Aperto)
         return;
     timer(TimerId::Lampeggio).setEnabled(false);
@@ -20,11 +20,11 @@ void Console::Puls_TimeMouseDown(MouseButton button)
         Pulisci_Schermo(screen_, tables_);
         Prepara_Schermo(screen_);
     }
-    show("Im_TimePM");
-    hide("Im_TimeAM");
+    show(el::Im_TimePM);
+    hide(el::Im_TimeAM);
     screen_.setDigit(1, 1);
     screen_.setDigit(2, 2);
-    show("Im_TimePP");
+    show(el::Im_TimePP);
     screen_.setDigit(3, 0);
     screen_.setDigit(4, 0);
 }
@@ -32,7 +32,7 @@ void Console::Puls_TimeMouseDown(MouseButton button)
 void Console::Puls_TimeMouseUp(MouseButton button)
 {
     if (button == MouseButton::Left)
-        show("Puls_Time");
+        show(el::Puls_Time);
     if (state_.In_Gioco || !state_.Aperto)
         return;
     state_.Modo = 0;
@@ -46,14 +46,14 @@ void Console::Timer_ClockTimer()
     const TimeOfDay local = services_.clock.localNow();
     const ClockFace face = clockFace(local.hour, local.minute);
     if (face.pm) {
-        show("Im_TimePM");
-        hide("Im_TimeAM");
+        show(el::Im_TimePM);
+        hide(el::Im_TimeAM);
     } else {
-        show("Im_TimeAM");
-        hide("Im_TimePM");
+        show(el::Im_TimeAM);
+        hide(el::Im_TimePM);
     }
     for (int place = 1; place <= kDigitPlaces; ++place)
-        screen_.setDigit(place, face.places[static_cast<std::size_t>(place - 1)]);
+        screen_.setDigit(place, face.places[place - 1]);
 }
 
 } // namespace mombaro
