@@ -27,6 +27,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 WINDOW_S = 10.0
 STARTUP_RUNS = 15
+EXTRA_PLAY_S = 12.0
 SPLASH_TITLE = "About Mombaro..."
 CONSOLE_TITLE = "Mombaro Simulator"
 BEGIN = "<!-- desktop benchmarks: written by bench/run -->"
@@ -149,6 +150,9 @@ def click(env, window, x, y, hold=0.0):
     if hold:
         time.sleep(hold)
     xdo(env, "mouseup", "1")
+    # The pointer leaves the console, as a hand leaves the buttons: resting on
+    # one would open its hint, whose timers are not the console's.
+    xdo(env, "mousemove", "1000", "700")
 
 
 def measure_window(prog, seconds=WINDOW_S, during=None):
@@ -237,6 +241,14 @@ def play_session(build, env, work, busy=False):
                                    stdout=subprocess.PIPE, text=True)
         res["game"] = measure_window(prog, during=press)
         res["sleeper"] = [int(v) / 1e6 for v in sleeper.communicate()[0].split()]
+        # The game goes on a while longer for more samples of lateness.
+        sleeper = subprocess.Popen([str(build / "bench/mombaro-bench-sleeper"), "37000", str(int(EXTRA_PLAY_S))],
+                                   stdout=subprocess.PIPE, text=True)
+        t0 = time.monotonic()
+        while time.monotonic() - t0 < EXTRA_PLAY_S:
+            press(WINDOW_S + time.monotonic() - t0)
+            time.sleep(0.05)
+        res["sleeper"] += [int(v) / 1e6 for v in sleeper.communicate()[0].split()]
         game_end = now_ns()
         res["peak_kb"] = prog.peak_memory_kb()
         recs = prog.records()
@@ -353,9 +365,11 @@ def report(build):
     # Lateness.
     out.append("### Timer lateness during play (fire time − due time)")
     out.append("")
-    out.append("The program's wake-ups from the start of a game to the end of its 10 s window, beside "
+    out.append("The program's wake-ups from the release of GAME A for about 25 s of play (the 10 s window "
+               "and 12 s more, arrow keys every 0.5 s throughout), beside "
                "a bare sleeper (`bench/sleeper.cpp`, `clock_nanosleep` to absolute deadlines every 37 ms) "
-               "run during the same window: the sleeper's lateness is what this machine's load alone costs.")
+               "run during the same time: the sleeper's lateness is what this machine's load alone costs. "
+               "With a few dozen wake-ups per run, p99 is close to the maximum.")
     out.append("")
     out.append("| machine | who | wake-ups | median ms | p99 ms | max ms |")
     out.append("|---|---|---:|---:|---:|---:|")
