@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <chrono>
 
 #ifdef __linux__
 #include <sys/timerfd.h>
@@ -22,11 +22,12 @@ namespace {
 constexpr std::int64_t kNsPerMs = 1'000'000;
 constexpr std::int64_t kLongestWaitNs = 24LL * 3600 * 1000 * kNsPerMs;
 
+// CLOCK_MONOTONIC on Linux, the clock the timerfd and the benchmarks use.
 std::int64_t monotonicNs()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
