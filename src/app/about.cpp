@@ -1,5 +1,6 @@
 #include "app/about.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -71,7 +72,21 @@ TAboutForm::TAboutForm()
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     move(0, 0);
+}
 
+bool TAboutForm::event(QEvent* event)
+{
+    // Polished just before it first shows: the box is rarely opened, and its
+    // labels and photo would otherwise hold up the splash window at start-up.
+    if (event->type() == QEvent::Polish && !built_) {
+        built_ = true;
+        build();
+    }
+    return QWidget::event(event);
+}
+
+void TAboutForm::build()
+{
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Im_Foto"));
     picture->setGeometry(8, 8, 252, 200);

@@ -97,9 +97,18 @@ QImage TForm1::renderImage() const
 
 void TForm1::paintEvent(QPaintEvent* event)
 {
+    // Each rectangle of the region on its own: the changed areas of one batch
+    // lie far apart (a pineapple, a digit, a button), and their bounding box
+    // would cover most of the case.
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
-    paintScreen(painter, event->rect(), console_.screen(), pictures_);
+    // Within whatever clip the painter already has (QWidget::render sets one).
+    for (const QRect& area : event->region()) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+        painter.fillRect(area, Qt::black);
+        paintScreen(painter, area, console_.screen(), pictures_);
+        painter.restore();
+    }
 }
 
 bool TForm1::event(QEvent* event)

@@ -90,6 +90,27 @@ TEST_F(Rendering, theWideAreaOfGogo2PaintsOnlyItsPicture)
     EXPECT_EQ(at(125 + 41, 170), kBase);
 }
 
+TEST_F(Rendering, aRegionOfSeveralRectanglesPaintsEachAsTheWholeScreenShowsIt)
+{
+    screen().hide(elementId("Im_BaseTop"));
+    screen().show(elementId("Im_Gogo1"));
+    screen().show(elementId("Im_Gogo1_BrS"));
+    screen().show(elementId("Im_Gogo1_GsxS"));
+    screen().setDigit(4, 7);
+    const QImage whole = window_.form.renderImage();
+    // Far apart, each cutting through pictures: the arm and leg, a digit.
+    const QRegion region = QRegion(80, 155, 12, 40) + QRegion(300, 80, 10, 12);
+    const QColor untouched(255, 0, 255);
+    QImage painted(whole.size(), QImage::Format_RGB32);
+    painted.fill(untouched);
+    // render() puts the region's top-left corner at the offset given.
+    window_.form.render(&painted, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ASSERT_EQ(painted.pixelColor(x, y), whole.pixelColor(x, y)) << "at " << x << "," << y;
+}
+
 TEST(TransparentPicture, clearsEveryPixelOfTheBottomLeftColour)
 {
     QImage image = filled(3, 2, Qt::black);

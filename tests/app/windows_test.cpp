@@ -123,6 +123,9 @@ TEST_F(Shell, theAboutBoxShowsTheProjectRightAlignedAtFourHundredSixtyOne)
     EXPECT_EQ(about_.size(), QSize(470, 239));
     EXPECT_TRUE(about_.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(about_.windowFlags() & Qt::WindowMinimizeButtonHint);
+    // Nothing inside is built at start-up; showing it polishes it first.
+    EXPECT_EQ(about_.findChild<QWidget*>(), nullptr);
+    about_.ensurePolished();
     expectPlaces<QLabel>(about_, {{"Im_Foto", {8, 8, 252, 200}}});
     // A caption keeps its place and grows only where its text needs more room.
     for (const Place& p : std::initializer_list<Place>{{"La_Profile", {312, 16, 105, 14}},
@@ -155,6 +158,10 @@ TEST_F(Shell, aboutIsShownByItsItemHiddenByItsCloseBoxAndShownAgainWhereItWas)
 {
     splash_.PM_1AboutClick();
     EXPECT_TRUE(about_.isVisible());
+    // Built on the way, and shown with it.
+    const auto* photo = about_.findChild<QLabel*>(QStringLiteral("Im_Foto"));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(photo->isVisible());
     about_.move(30, 40);
     about_.close();
     EXPECT_FALSE(about_.isVisible());
