@@ -6,6 +6,10 @@
 #   share/icons/hicolor/, share/applications/, share/metainfo/, share/man/man6/
 include(GNUInstallDirs)
 
+# Installing and packing take the program as built: they do not build every
+# test first (build the program, or everything, before).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
 set(MOMBARO_APP_ID org.example.mombaro)
 set(MOMBARO_DATADIR ${CMAKE_INSTALL_DATADIR}/mombaro)
 set(MOMBARO_PROGRAMDIR ${CMAKE_INSTALL_LIBEXECDIR}/mombaro)

@@ -2,8 +2,8 @@
 // coordinate stays in the window's own pixels, and the pictures drawn for the
 // scale are painted pixel for pixel.
 //
-// The tests named *AtThisScale run twice: at scale 1 and again with
-// QT_SCALE_FACTOR=2 (see CMakeLists.txt).
+// Every window test runs twice: at scale 1 and again with QT_SCALE_FACTOR=2
+// (see CMakeLists.txt); the mouse test checks that the scale took effect.
 #include "app/picture_book.h"
 #include "app_fixture.h"
 #include "display/screen_patterns.h"

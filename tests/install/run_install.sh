@@ -185,6 +185,7 @@ splash_up() { [ -n "$(first_window '^About Mombaro\.\.\.$')" ]; }
 # The console is the only visible window of that name; a second is a message box.
 error_boxes() { [ "$(windows_named '^Mombaro Simulator$' | wc -l)" -gt 1 ]; }
 geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
+    # shellcheck disable=SC2034 # all six are set by the eval
     local X Y WIDTH HEIGHT WINDOW SCREEN
     eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
     echo "$X $Y $WIDTH $HEIGHT"
@@ -231,26 +232,39 @@ else
     pass "a game ran $(($(now_ms) - game_started)) ms past its start walk with no message box"
 fi
 
-# F2 and F4 go to the desktop with the installed files.
+# F2 and F4 go to the desktop with the installed files, as file addresses.
+# Keys are handled in order: F4 pressed before F2 has been handled by the
+# time F2's file arrives.
 xdotool windowfocus --sync "$console" 2>/dev/null
+manual=$data/manual/index.html
+if [ ! -f "$manual" ]; then
+    # This build has no manual yet: F4 must stay silent; then a stand-in
+    # manual is put where the art's manual goes.
+    xdotool key --window "$console" F4
+    silent_f4=1
+fi
 xdotool key --window "$console" F2
-if poll 5000 opened_has "$data/readme.txt"; then
-    pass "F2 handed $data/readme.txt to the desktop"
+if poll 5000 opened_has "file://$data/readme.txt"; then
+    pass "F2 handed file://$data/readme.txt to the desktop"
 else
-    fail "F2 handed over: $(cat "$work/opened.log" 2>/dev/null), expected $data/readme.txt"
+    fail "F2 handed over: $(cat "$work/opened.log" 2>/dev/null), expected file://$data/readme.txt"
+fi
+if [ -n "${silent_f4:-}" ]; then
+    if [ "$(wc -l <"$work/opened.log")" -eq 1 ]; then
+        pass "F4 without a manual handed nothing to the desktop"
+    else
+        fail "F4 without a manual handed over: $(cat "$work/opened.log")"
+    fi
+    mkdir -p "$data/manual" && echo '<!DOCTYPE html><title>Manual</title>' >"$manual"
 fi
 xdotool key --window "$console" F4
-if [ -f "$data/manual/index.html" ]; then
-    if poll 5000 opened_has "$data/manual/index.html"; then
-        pass "F4 handed $data/manual/index.html to the desktop"
-    else
-        fail "F4 handed over: $(cat "$work/opened.log" 2>/dev/null), expected $data/manual/index.html"
-    fi
+if poll 5000 opened_has "file://$manual"; then
+    pass "F4 handed file://$manual to the desktop"
 else
-    note "no manual in this build: F4 must stay silent"
+    fail "F4 handed over: $(cat "$work/opened.log" 2>/dev/null), expected file://$manual"
 fi
 stop
-if [ -f "$work/opened.log" ] && grep -v -xF -e "$data/readme.txt" -e "$data/manual/index.html" "$work/opened.log"; then
+if grep -v -xF -e "file://$data/readme.txt" -e "file://$manual" "$work/opened.log"; then
     fail "something else was handed to the desktop"
 fi
 
@@ -284,6 +298,15 @@ if poll 5000 sharp; then
     pass "at zoom 2 the cover is sharp, pixel for pixel"
 else
     fail "at zoom 2 the cover differs from its sharp picture in $(compare -metric AE "$work/cover-shot.png" "$work/cover-ref.png" null: 2>&1) pixels (see $work/zoom2.png)"
+fi
+# The mouse at zoom 2: a click on the middle of the OPEN tab (191, 299 in the
+# console's own pixels) opens the cover.
+xdotool mousemove --window "$console" $((191 * 2)) $((299 * 2)) click 1
+cover_open() { ! sharp; }
+if poll 5000 cover_open; then
+    pass "at zoom 2 a click on the OPEN tab opened the cover"
+else
+    fail "at zoom 2 a click on the OPEN tab left the cover closed"
 fi
 stop
 
