@@ -302,7 +302,16 @@ fi
 # The mouse at zoom 2: a click on the middle of the OPEN tab (191, 299 in the
 # console's own pixels) opens the cover.
 xdotool mousemove --window "$console" $((191 * 2)) $((299 * 2)) click 1
-cover_open() { ! sharp; }
+if [ -f "$assets/2x/Im_Base.png" ]; then
+    convert "$assets/2x/Im_Base.png" -crop 162x82+302+558 +repage "$work/tab-ref.png"
+else
+    convert "$assets/Im_Base.png" -crop 81x41+151+279 +repage -filter point -resize 200% "$work/tab-ref.png"
+fi
+cover_open() { # the tab's place shows the open case beneath
+    import -window root "$work/zoom2-open.png" 2>/dev/null &&
+        convert "$work/zoom2-open.png" -crop "162x82+$((wx + 302))+$((wy + 558))" +repage "$work/tab-shot.png" &&
+        [ "$(compare -metric AE "$work/tab-shot.png" "$work/tab-ref.png" null: 2>&1)" = 0 ]
+}
 if poll 5000 cover_open; then
     pass "at zoom 2 a click on the OPEN tab opened the cover"
 else
