@@ -268,6 +268,25 @@ if grep -v -xF -e "file://$data/readme.txt" -e "file://$manual" "$work/opened.lo
     fail "something else was handed to the desktop"
 fi
 
+# Started from a folder with its own SOUND (a portable copy), the launcher
+# leaves the program there: F2 opens that folder's readme.
+portable=$work/portable
+mkdir -p "$portable" && cp -r "$data/SOUND" "$portable/" && echo "portable" >"$portable/readme.txt"
+rm -f "$work/opened.log"
+cd "$portable" || die "cannot enter $portable"
+start program-portable.log
+play 1
+xdotool windowfocus --sync "$console" 2>/dev/null
+xdotool key --window "$console" F2
+if poll 5000 opened_has "file://$portable/readme.txt"; then
+    pass "started from a folder with its own SOUND, the program stays there"
+else
+    fail "from $portable, F2 handed over: $(cat "$work/opened.log" 2>/dev/null)"
+fi
+error_boxes && fail "a message box is open in the portable folder: $(cat "$work/program-portable.log")"
+stop
+cd "$HOME" || die "cannot enter $HOME"
+
 # ---------------------------------------------------------------------------
 # 4. --zoom 2: remembered beside the best scores, and the console sharp.
 # ---------------------------------------------------------------------------
