@@ -66,7 +66,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulator of a handheld LCD game of a juggler catching pineapples")
 set(CPACK_PACKAGE_DESCRIPTION
     "A desktop simulator of a battery-powered handheld game with a segmented LCD screen: a juggler on his barrel catches pineapples while flames come down the sides.")
-set(CPACK_PACKAGE_CONTACT "${contact}")
+set(CPACK_PACKAGE_CONTACT "Farolli <${contact}>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

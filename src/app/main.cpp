@@ -89,12 +89,20 @@ int main(int argc, char** argv)
     // Every place and size stays in the program's own pixels; on a
     // high-resolution screen Qt shows them at the screen's scale, and the
     // zoom multiplies that.
+    const bool hadScaleFactor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    const QByteArray userScaleFactor = qgetenv("QT_SCALE_FACTOR");
     if (zoom != 1) {
         bool given = false;
-        const double outer = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&given);
+        const double outer = QString::fromLatin1(userScaleFactor).toDouble(&given);
         qputenv("QT_SCALE_FACTOR", QByteArray::number((given && outer > 0 ? outer : 1.0) * zoom));
     }
     QApplication app(argc, argv);
+    // Qt has read the factor; the programs the menu starts (a browser, a text
+    // viewer) get the user's own environment, not the console's zoom.
+    if (hadScaleFactor)
+        qputenv("QT_SCALE_FACTOR", userScaleFactor);
+    else
+        qunsetenv("QT_SCALE_FACTOR");
     // The title of the program (its error boxes carry it as their caption). Not
     // the display name, which Qt would append to every window's title.
     QApplication::setApplicationName(QStringLiteral("Mombaro Simulator"));

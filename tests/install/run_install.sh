@@ -173,6 +173,7 @@ expect_run 1 'no display' "no display" env -u DISPLAY "$launcher"
 mkdir -p "$work/bin"
 cat >"$work/bin/xdg-open" <<STANDIN
 #!/bin/sh
+printf '%s\n' "\${QT_SCALE_FACTOR-unset}" >>"$work/opened-scale.log"
 printf '%s\n' "\$*" >>"$work/opened.log"
 STANDIN
 chmod +x "$work/bin/xdg-open"
@@ -317,6 +318,16 @@ if poll 5000 sharp; then
     pass "at zoom 2 the cover is sharp, pixel for pixel"
 else
     fail "at zoom 2 the cover differs from its sharp picture in $(compare -metric AE "$work/cover-shot.png" "$work/cover-ref.png" null: 2>&1) pixels (see $work/zoom2.png)"
+fi
+# What the menu starts is not zoomed with the console.
+rm -f "$work/opened.log" "$work/opened-scale.log"
+xdotool windowfocus --sync "$console" 2>/dev/null
+xdotool key --window "$console" F2
+if poll 5000 opened_has "file://$data/readme.txt"; then
+    [ "$(cat "$work/opened-scale.log")" = unset ] && pass "the desktop's viewer is started without the zoom" ||
+        fail "the desktop's viewer was started with QT_SCALE_FACTOR=$(cat "$work/opened-scale.log")"
+else
+    fail "at zoom 2, F2 handed over: $(cat "$work/opened.log" 2>/dev/null)"
 fi
 # The mouse at zoom 2: a click on the middle of the OPEN tab (191, 299 in the
 # console's own pixels) opens the cover.
