@@ -1,8 +1,11 @@
 // The program's entry: the console window, the splash window and the About
 // box, in that order, then the event loop.
 #include "app/about.h"
+#include "app/command_line.h"
+#include "app/display_settings.h"
 #include "app/picture_book.h"
 #include "app/splash.h"
+#include "app/sound_folder.h"
 #include "app/system_wall_clock.h"
 #include "app/unit1.h"
 #include "app/window_watch.h"
@@ -10,18 +13,96 @@
 #include "sound/sdl/sdl_audio.h"
 
 #include <QApplication>
+#include <QFileInfo>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+
+namespace {
+
+void say(const QString& line)
+{
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
+// Qt aborts when it cannot reach the display; a user deserves one line.
+bool displayReachable()
+{
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString programName = QFileInfo(arguments.value(0, QStringLiteral("mombaro"))).fileName();
+    const mombaro::CommandLine line = mombaro::parseCommandLine(arguments);
+    switch (line.action) {
+    case mombaro::CommandLine::Action::Help:
+        std::fputs(mombaro::helpText(programName).toLocal8Bit().constData(), stdout);
+        return 0;
+    case mombaro::CommandLine::Action::Version:
+        std::fputs(mombaro::versionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case mombaro::CommandLine::Action::Refuse:
+        say(programName + QStringLiteral(": ") + line.problem);
+        say(QStringLiteral("Try '%1 --help' for the options.").arg(programName));
+        return 2;
+    case mombaro::CommandLine::Action::Run:
+        break;
+    }
+
+    // The zoom given now is remembered for later starts; a start without one
+    // uses the remembered zoom.
+    mombaro::DisplaySettings displaySettings;
+    int zoom = 1;
+    if (line.zoom) {
+        zoom = *line.zoom;
+        if (const auto problem = displaySettings.setZoom(zoom))
+            say(programName + QStringLiteral(": ") + *problem);
+    } else if (const auto stored = displaySettings.zoom()) {
+        zoom = *stored;
+    }
+
     // The console starts off the screen and moves where its logic says, which
     // only X11 allows (XWayland on a Wayland desktop).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    // Every place and size is in screen pixels at any display resolution: the
-    // console is never scaled.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !displayReachable()) {
+        const QByteArray display = qgetenv("DISPLAY");
+        say(programName
+            + (display.isEmpty()
+                   ? QStringLiteral(": no display (DISPLAY is not set); Mombaro Simulator needs an X11 desktop")
+                   : QStringLiteral(": cannot open the display %1; Mombaro Simulator needs an X11 desktop")
+                         .arg(QString::fromLocal8Bit(display))));
+        return 1;
+    }
+    // Every place and size stays in the program's own pixels; on a
+    // high-resolution screen Qt shows them at the screen's scale, and the
+    // zoom multiplies that.
+    const bool hadScaleFactor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    const QByteArray userScaleFactor = qgetenv("QT_SCALE_FACTOR");
+    if (zoom != 1) {
+        bool given = false;
+        const double outer = QString::fromLatin1(userScaleFactor).toDouble(&given);
+        qputenv("QT_SCALE_FACTOR", QByteArray::number((given && outer > 0 ? outer : 1.0) * zoom));
+    }
     QApplication app(argc, argv);
+    // Qt has read the factor; the programs the menu starts (a browser, a text
+    // viewer) get the user's own environment, not the console's zoom.
+    if (hadScaleFactor)
+        qputenv("QT_SCALE_FACTOR", userScaleFactor);
+    else
+        qunsetenv("QT_SCALE_FACTOR");
     // The title of the program (its error boxes carry it as their caption). Not
     // the display name, which Qt would append to every window's title.
     QApplication::setApplicationName(QStringLiteral("Mombaro Simulator"));
@@ -30,7 +111,9 @@ int main(int argc, char** argv)
     mombaro::SdlAudio audio = mombaro::openSdlAudio();
     mombaro::SystemWallClock clock;
 
-    mombaro::TForm1 form({*audio.backend, store, clock}, mombaro::PictureBook::fromResources());
+    mombaro::SoundFolderCheck sound(*audio.backend);
+
+    mombaro::TForm1 form({sound, store, clock}, mombaro::PictureBook::fromResources());
     form.create();
     if (!audio.problem.empty())
         form.showError(QString::fromStdString(audio.problem));

@@ -1,8 +1,32 @@
 #include "app/picture_book.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 namespace mombaro {
+
+int pictureSetFor(qreal devicePixelRatio)
+{
+    return std::clamp(int(std::ceil(devicePixelRatio - 0.001)), 1, 3);
+}
+
+QImage resourcePicture(const QString& name, qreal devicePixelRatio)
+{
+    const int set = pictureSetFor(devicePixelRatio);
+    if (set > 1) {
+        const QString sharp = QStringLiteral(":/assets/%1x/%2.png").arg(set).arg(name);
+        if (QFile::exists(sharp)) {
+            QImage image(sharp);
+            image.setDevicePixelRatio(set);
+            return image;
+        }
+    }
+    return QImage(QStringLiteral(":/assets/") + name + QStringLiteral(".png"));
+}
 
 QImage withoutBottomLeftColour(const QImage& image)
 {
@@ -29,17 +53,22 @@ PictureBook PictureBook::fromImages(const std::function<QImage(const Element&)>&
         const QImage image = imageFor(e);
         if (image.isNull())
             continue;
-        book.pictures_[static_cast<std::size_t>(e.order - 1)] =
-            QPixmap::fromImage(e.transparent ? withoutBottomLeftColour(image) : image);
+        QImage painted = e.transparent ? withoutBottomLeftColour(image) : image;
+        painted.setDevicePixelRatio(image.devicePixelRatio());
+        book.pictures_[static_cast<std::size_t>(e.order - 1)] = QPixmap::fromImage(painted);
     }
     return book;
 }
 
 PictureBook PictureBook::fromResources()
 {
-    return fromImages([](const Element& e) {
-        return QImage(QStringLiteral(":/assets/") + QString::fromUtf8(e.name.data(), int(e.name.size()))
-                      + QStringLiteral(".png"));
+    return fromResources(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+}
+
+PictureBook PictureBook::fromResources(qreal devicePixelRatio)
+{
+    return fromImages([devicePixelRatio](const Element& e) {
+        return resourcePicture(QString::fromUtf8(e.name.data(), int(e.name.size())), devicePixelRatio);
     });
 }
 

@@ -12,10 +12,21 @@
 
 namespace mombaro {
 
+// The set of pictures drawn for a device pixel ratio: 1, 2 or 3 (a
+// fractional ratio takes the next larger set, which Qt scales down smoothly).
+int pictureSetFor(qreal devicePixelRatio);
+
+// A picture from the program's resources (":/assets/NAME.png"), from the set
+// for the given ratio when the art has one ("2x/NAME.png", "3x/NAME.png"),
+// marked with that ratio so it paints at its size in the program's pixels.
+QImage resourcePicture(const QString& name, qreal devicePixelRatio);
+
 class PictureBook {
 public:
-    // Loads every picture the catalogue names from the program's resources.
+    // Loads every picture the catalogue names from the program's resources,
+    // for the application's device pixel ratio.
     static PictureBook fromResources();
+    static PictureBook fromResources(qreal devicePixelRatio);
     // Builds the book from images given by name (tests use small fixtures);
     // an element without an image paints nothing.
     static PictureBook fromImages(const std::function<QImage(const Element&)>& imageFor);

@@ -1,12 +1,21 @@
 #include "app/screen_painter.h"
 
 #include <QPainter>
+#include <QPaintDevice>
+
+#include <cmath>
 
 namespace mombaro {
 
 void paintScreen(QPainter& painter, const QRect& area, const Screen& screen,
                  const PictureBook& pictures)
 {
+    // On a screen of a fractional scale the pictures of the next larger set
+    // are scaled down: smoothly, or their pixels would come out uneven. At a
+    // whole scale every pixel lands on a whole number of pixels.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (ratio != std::floor(ratio))
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (ElementId id = 0; id < kElementCount; ++id) {
         const Element& e = element(id);
         if (!screen.visible(id))

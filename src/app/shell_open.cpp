@@ -7,14 +7,26 @@
 
 namespace mombaro {
 
-void shellOpenFile(const QString& programPath)
+QString shellOpenTarget(const QString& programPath)
 {
     QString relative = programPath;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The manual is a program on the console's first desktop; here it is an
+    // illustrated page, opened in the browser.
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    if (relative.mid(slash + 1).compare(QLatin1String("Manual.EXE"), Qt::CaseInsensitive) == 0)
+        relative = relative.left(slash + 1) + QStringLiteral("manual/index.html");
     const QFileInfo file(QDir::current(), relative);
-    if (!file.exists())
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    if (!file.isFile())
+        return {};
+    return QDir::cleanPath(file.absoluteFilePath());
+}
+
+void shellOpenFile(const QString& programPath)
+{
+    const QString target = shellOpenTarget(programPath);
+    if (!target.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(target));
 }
 
 bool isOpenableAddress(const QString& address)

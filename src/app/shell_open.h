@@ -11,6 +11,11 @@ namespace mombaro {
 // current directory at the moment of the call.
 void shellOpenFile(const QString& programPath);
 
+// The absolute path shellOpenFile hands to the desktop, or an empty text when
+// nothing is there. The manual program ".\Manual.EXE" is this desktop's
+// manual: the page manual/index.html beside it, which the browser shows.
+QString shellOpenTarget(const QString& programPath);
+
 // A mail or web address from the build's settings. Only mailto:, http: and
 // https: addresses are handed on; anything else is ignored.
 void shellOpenAddress(const QString& address);

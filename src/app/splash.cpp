@@ -1,6 +1,7 @@
 #include "app/splash.h"
 
 #include "app/link_addresses.h"
+#include "app/picture_book.h"
 #include "app/shell_open.h"
 #include "app/unit1.h"
 
@@ -111,7 +112,7 @@ TSplashForm::TSplashForm(TForm1& form, QWidget* aboutForm)
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Im_Piccina"));
     picture->setGeometry(24, 56, 198, 130);
-    picture->setPixmap(QPixmap(QStringLiteral(":/assets/Im_Piccina.png")));
+    picture->setPixmap(QPixmap::fromImage(resourcePicture(QStringLiteral("Im_Piccina"), devicePixelRatio())));
     label(this, "La_Title", QStringLiteral("Mombaro Simulator"), {27, 16, 195, 15}, arial(12, true), Qt::white);
     label(this, "La_Version", QStringLiteral("Version 1.03"), {76, 32, 97, 15}, arial(12, true), Qt::white);
     link(this, "La_Email", QString::fromUtf8(kContactAddress), {4, 248, 241, 15}, [this] { La_EmailClick(); });

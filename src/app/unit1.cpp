@@ -4,6 +4,7 @@
 #include "app/screen_painter.h"
 
 #include <QCursor>
+#include <QFile>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -47,6 +48,12 @@ TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent
     QIcon icon;
     icon.addFile(QStringLiteral(":/assets/icon16.png"), QSize(16, 16));
     icon.addFile(QStringLiteral(":/assets/icon32.png"), QSize(32, 32));
+    // The larger icons, when the art has drawn them (high-resolution task bars).
+    for (int size : {48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/assets/icons/mombaro-%1.png").arg(size);
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
     setWindowIcon(icon);
     setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -86,12 +93,15 @@ void TForm1::repaintChanges()
         update(QRect(r.left, r.top, r.width, r.height));
 }
 
-QImage TForm1::renderImage() const
+QImage TForm1::renderImage(int scale) const
 {
-    QImage image(kWindowWidth, kWindowHeight, QImage::Format_RGB32);
+    // Painted in the window's own pixels onto an image that many times larger,
+    // as a screen of that scale shows it.
+    QImage image(kWindowWidth * scale, kWindowHeight * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::black);
     QPainter painter(&image);
-    paintScreen(painter, image.rect(), console_.screen(), pictures_);
+    paintScreen(painter, QRect(0, 0, kWindowWidth, kWindowHeight), console_.screen(), pictures_);
     return image;
 }
 

@@ -39,8 +39,9 @@ public:
     // share one box.
     void showError(const QString& text);
 
-    // The whole window as it would be painted now.
-    QImage renderImage() const;
+    // The whole window as it would be painted now, on a screen of the given
+    // scale (device pixel ratio).
+    QImage renderImage(int scale = 1) const;
 
 protected:
     bool event(QEvent* event) override;

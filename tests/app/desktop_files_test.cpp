@@ -1,0 +1,138 @@
+// Files the program finds through its current directory: the sound folder
+// and what the menu hands to the desktop.
+#include "app/shell_open.h"
+#include "app/sound_folder.h"
+#include "sound/sound_channels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mombaro {
+namespace {
+
+// Works in another folder for the length of a test.
+class WorkIn {
+public:
+    explicit WorkIn(const QString& folder) : previous_(QDir::currentPath()) { EXPECT_TRUE(QDir::setCurrent(folder)); }
+    ~WorkIn() { QDir::setCurrent(previous_); }
+
+private:
+    QString previous_;
+};
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+class OpenedFiles final : public SoundBackend {
+public:
+    std::vector<std::string> opened;
+    void open(Channel, std::string_view fileName) override { opened.emplace_back(fileName); }
+    void play(Channel) override {}
+    void stop(Channel) override {}
+    void rewind(Channel) override {}
+};
+
+const char* const kFiles[] = {".\\SOUND\\START.WAV", ".\\SOUND\\MISS.WAV", ".\\SOUND\\BEEP.WAV",
+                              ".\\SOUND\\BOOP.WAV",  ".\\SOUND\\BIIP.WAV", ".\\SOUND\\BLEEP.WAV",
+                              ".\\SOUND\\STEP.WAV"};
+
+// Loads the seven channels as start-up does; gives what the player is told.
+std::vector<std::string> loadSevenChannels(SoundBackend& backend)
+{
+    std::vector<std::string> told;
+    SoundChannels channels(backend, [&](const std::string& text) { told.push_back(text); });
+    for (int c = 0; c < kChannelCount; ++c)
+        channels.load(static_cast<Channel>(c), kFiles[c]);
+    // Playing a channel left unopened tells nothing more.
+    channels.Play(Channel::Music1);
+    return told;
+}
+
+TEST(SoundFolder, aMissingOrUnusableFolderIsToldOnceByItsAbsolutePath)
+{
+    enum class Make { Nothing, FileNamedSound };
+    const std::pair<Make, const char*> cases[] = {
+        {Make::Nothing, "No sound folder at "},
+        {Make::FileNamedSound, " is not a folder"},
+    };
+    for (const auto& [make, words] : cases) {
+        QTemporaryDir dir;
+        if (make == Make::FileNamedSound)
+            touch(dir.filePath(QStringLiteral("SOUND")));
+        WorkIn here(dir.path());
+        OpenedFiles inner;
+        SoundFolderCheck check(inner);
+        const std::vector<std::string> told = loadSevenChannels(check);
+        ASSERT_EQ(told.size(), 1u) << words;
+        EXPECT_NE(told[0].find(words), std::string::npos) << told[0];
+        const QString folder = QDir(dir.path()).absoluteFilePath(QStringLiteral("SOUND"));
+        EXPECT_NE(told[0].find(folder.toStdString()), std::string::npos) << told[0];
+        EXPECT_TRUE(inner.opened.empty());
+    }
+}
+
+TEST(SoundFolder, aFolderThatIsThereLetsEveryFileThrough)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("SOUND"));
+    WorkIn here(dir.path());
+    OpenedFiles inner;
+    SoundFolderCheck check(inner);
+    EXPECT_TRUE(loadSevenChannels(check).empty());
+    EXPECT_EQ(inner.opened, std::vector<std::string>(std::begin(kFiles), std::end(kFiles)));
+}
+
+TEST(SoundFolder, theFolderIsLookedForWhereTheProgramIsNow)
+{
+    QTemporaryDir with;
+    QTemporaryDir without;
+    QDir(with.path()).mkdir(QStringLiteral("SOUND"));
+    {
+        WorkIn here(with.path());
+        EXPECT_TRUE(soundFolderProblem(".\\SOUND\\START.WAV").isEmpty());
+    }
+    WorkIn here(without.path());
+    EXPECT_FALSE(soundFolderProblem(".\\SOUND\\START.WAV").isEmpty());
+    EXPECT_TRUE(soundFolderProblem("START.WAV").isEmpty()); // no folder named
+}
+
+TEST(ShellOpen, eachMenuTargetResolvesInTheCurrentDirectory)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("readme.txt")));
+    touch(dir.filePath(QStringLiteral("manual/index.html")));
+    QDir(dir.path()).mkdir(QStringLiteral("whatsnew.txt")); // a folder, not a file
+    WorkIn here(dir.path());
+    const QString root = QDir(dir.path()).canonicalPath();
+    const std::pair<const char*, QString> cases[] = {
+        {".\\readme.txt", root + QStringLiteral("/readme.txt")},
+        {".\\Manual.EXE", root + QStringLiteral("/manual/index.html")},
+        {".\\manual.exe", root + QStringLiteral("/manual/index.html")},
+        {".\\whatsnew.txt", QString()},
+        {".\\missing.txt", QString()},
+    };
+    for (const auto& [target, expected] : cases) {
+        const QString got = shellOpenTarget(QString::fromLatin1(target));
+        EXPECT_EQ(got.isEmpty() ? got : QFileInfo(got).canonicalFilePath(), expected) << target;
+    }
+}
+
+TEST(ShellOpen, aMissingManualIsSilent)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("Manual.EXE"))); // not the manual here
+    WorkIn here(dir.path());
+    EXPECT_TRUE(shellOpenTarget(QStringLiteral(".\\Manual.EXE")).isEmpty());
+}
+
+} // namespace
+} // namespace mombaro
