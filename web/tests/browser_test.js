@@ -1,0 +1,260 @@
+// The page in a real browser: headless Chromium against the page served by
+// Python's http.server, driven over the DevTools protocol. Every step waits
+// for a state the player would see (canvas pixels, boxes, stored values).
+//
+//   node browser_test.js BUILD_WEB_DIR
+'use strict';
+const assert = require('assert');
+const { spawn } = require('child_process');
+const { Browser } = require('./cdp.js');
+
+const root = process.argv[2];
+const results = [];
+
+// Python's http.server on a free port of the loopback address.
+function serve(directory) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  return new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const port = /port (\d+)/.exec(text);
+      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}` });
+    });
+    server.stderr.on('data', () => {}); // the request log
+    server.on('exit', (code) => reject(new Error(`http.server ended (${code})`)));
+  });
+}
+
+// In the page: which elements the canvas shows, judged by their pictures'
+// own pixels where no later element can lie over them.
+const PROBE = `
+window.probe = window.probe || (async () => {
+  const core = await createMombaroCore({ services: {} });
+  const catalogue = JSON.parse(core.UTF8ToString(core._mb_catalogue())).elements;
+  const byName = new Map(catalogue.map((e, id) => [e.name, Object.assign({ id }, e)]));
+  const pictures = new Map();
+  async function picture(name) {
+    if (!pictures.has(name)) {
+      const image = new Image();
+      image.src = 'assets/' + name + '.png';
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.naturalWidth; c.height = image.naturalHeight;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      pictures.set(name, g.getImageData(0, 0, c.width, c.height));
+    }
+    return pictures.get(name);
+  }
+  const screen = () => document.getElementById('console').getContext('2d').getImageData(0, 0, 383, 580);
+  // Share of the picture's lit, uncovered pixels that the canvas shows at place.
+  async function shows(name, place = name, everyPixel = false) {
+    const e = byName.get(place);
+    const p = await picture(name);
+    const s = screen();
+    // Later pictures, but for the cover (checked on its own) and the digit
+    // pictures, which are only ever copied into the digit places.
+    const covers = catalogue.filter((o, id) => id > e.id && o.picture !== 'none' &&
+      (e.name === 'Im_Base' || o.name !== 'Im_BaseTop') && !/^Im_Num\\d$/.test(o.name));
+    let lit = 0, same = 0;
+    for (let y = 0; y < p.height; ++y) {
+      for (let x = 0; x < p.width; ++x) {
+        const i = (y * p.width + x) * 4;
+        const [r, g, b] = [p.data[i], p.data[i + 1], p.data[i + 2]];
+        if (!everyPixel && r + g + b < 60) continue; // black, the colour left out
+        const X = e.left + x, Y = e.top + y;
+        if (covers.some((o) => X >= o.left && X < o.left + o.width && Y >= o.top && Y < o.top + o.height)) continue;
+        lit++;
+        const j = (Y * 383 + X) * 4;
+        if (s.data[j] === r && s.data[j + 1] === g && s.data[j + 2] === b) same++;
+      }
+    }
+    return lit ? same / lit : -1;
+  }
+  async function state(names) {
+    const out = {};
+    for (const n of names) out[n] = await shows(n);
+    return out;
+  }
+  async function digits() {
+    const out = [];
+    for (let place = 1; place <= 4; ++place) {
+      let shown = '-';
+      for (let d = 0; d <= 9; ++d) if ((await shows('Im_Num' + d, 'Im_NumPos' + place, true)) === 1) shown = String(d);
+      out.push(shown);
+    }
+    return out.join(' ');
+  }
+  function centre(name) {
+    const e = byName.get(name);
+    const box = document.getElementById('console').getBoundingClientRect();
+    const k = box.width / 383;
+    return [box.left + (e.left + Math.floor(e.width / 2)) * k + k / 2, box.top + (e.top + Math.floor(e.height / 2)) * k + k / 2];
+  }
+  return { shows, state, digits, centre, byName };
+})();
+true`;
+
+async function test(name, body) {
+  const browser = Browser.launch(body.launchArgs || []);
+  const started = Date.now();
+  try {
+    const page = await browser.newPage();
+    await body(page);
+    assert.deepStrictEqual(page.consoleErrors, [], 'uncaught errors in the page');
+    results.push([name, null]);
+    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push([name, e]);
+    console.log(`FAIL  ${name}: ${e.stack || e}`);
+    try {
+      const page = browser.lastPage;
+      if (page) await page.screenshot(`browser-test-${name.replace(/\W+/g, '-')}.png`);
+    } catch (ignored) { /* no picture */ }
+  } finally {
+    await browser.close();
+  }
+}
+
+// A page with the console ready; setup runs on the site before the page loads.
+async function open(page, url, { storage = {}, beforeLoad = null } = {}) {
+  page.browser.lastPage = page;
+  if (beforeLoad) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: beforeLoad });
+  if (Object.keys(storage).length) {
+    await page.goto(`${url}/readme.txt`);
+    await page.waitFor(`document.readyState === 'complete'`, 'the site');
+    await page.evaluate(`localStorage.clear(); Object.entries(${JSON.stringify(storage)}).forEach(([k, v]) => localStorage.setItem(k, v)); true`);
+  }
+  await page.goto(`${url}/index.html`);
+  await page.waitFor(`document.documentElement.dataset.ready === '1'`, 'the console to be ready');
+  await page.evaluate(PROBE);
+}
+
+const at = (page, name) => page.evaluate(`probe.then((p) => p.centre(${JSON.stringify(name)}))`);
+const shows = (page, name) => page.evaluate(`probe.then((p) => p.shows(${JSON.stringify(name)}))`);
+const digits = (page) => page.evaluate(`probe.then((p) => p.digits())`);
+
+async function click(page, name, button = 'left') {
+  const [x, y] = await at(page, name);
+  await page.mouse('mousePressed', x, y, button);
+  await page.mouse('mouseReleased', x, y, button);
+}
+
+async function play(page) {
+  const [x, y] = await page.evaluate(`(() => { const r = document.getElementById('Puls_Play').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+  await page.mouse('mousePressed', x, y);
+  await page.mouse('mouseReleased', x, y);
+  await page.waitFor(`document.getElementById('splash').hidden`, 'the splash to close');
+}
+
+async function openCover(page) {
+  await click(page, 'Puls_Open');
+  await page.waitFor(`probe.then((p) => p.shows('Im_Gogo4_BrS')).then((s) => s > 0.95)`, 'the screen to light');
+}
+
+// Holds a game button until its best score shows, then releases it.
+async function holdGameButton(page, button, expectedDigits) {
+  const [x, y] = await at(page, button);
+  await page.mouse('mousePressed', x, y);
+  const seen = await page.waitFor(`probe.then((p) => p.digits()).then((d) => d === ${JSON.stringify(expectedDigits)} && d)`,
+    `the best score ${expectedDigits}`).catch(async (e) => {
+    throw new Error(`${e.message}; digits shown: ${await digits(page)}`);
+  });
+  await page.mouse('mouseReleased', x, y);
+  return seen;
+}
+
+const jugglerAt = (page) => page.evaluate(`probe.then(async (p) => {
+  const lit = [];
+  for (const n of [1, 2, 3, 4]) if ((await p.shows('Im_Botte' + n)) > 0.95) lit.push(n);
+  return lit.join(',');
+})`);
+
+async function main() {
+  const { server, url } = await serve(root);
+  try {
+    await test('a game in the browser', async (page) => {
+      await open(page, url, { storage: { 'Farolli/Mombaro/hiscorea': '417', 'FAROLLI/MOMBARO/HISCOREB': '-5' } });
+      const cover = await shows(page, 'Im_BaseTop');
+      assert.ok(cover > 0.95, `the cover is closed (match ${cover})`);
+      await play(page);
+      await openCover(page);
+      const opened = await shows(page, 'Im_BaseTop');
+      assert.ok(opened < 0.5, `the cover is gone (match ${opened})`);
+      for (const segment of ['Im_Gogo1', 'Im_AnanC3', 'Im_FiammaS2', 'Im_Pelzo1', 'Im_Miss1', 'Im_GameB']) {
+        const match = await shows(page, segment);
+        assert.ok(match > 0.95, `${segment} lit after OPEN (match ${match})`);
+      }
+      assert.strictEqual(await digits(page), '1 2 0 0', 'the screen reads 12:00');
+      assert.ok((await shows(page, 'Im_TimePM')) < 0.5, 'PM stays dark');
+
+      // The best score of Game A, stored under another letter case.
+      await holdGameButton(page, 'Puls_GameA', '- 4 1 7');
+      // Released: the walk from position 1 to 4 and back to 2, then the pineapples.
+      await page.waitFor(`probe.then((p) => p.shows('Im_Botte4')).then((s) => s > 0.95)`, 'the walk to reach position 4');
+      await page.waitFor(`probe.then(async (p) => {
+        let lit = 0;
+        for (const n of [1, 2, 3, 4]) if ((await p.shows('Im_Botte' + n)) > 0.95) lit++;
+        return lit === 1 && (await p.shows('Im_Botte2')) > 0.95 && (await p.shows('Im_Botte4')) < 0.5;
+      })`, 'the juggler back at position 2');
+      await page.waitFor(`probe.then(async (p) => (await p.shows('Im_AnanS3')) > 0.95)`, 'the first pineapples');
+
+      // Right arrow held: one move, whatever the browser's key repeat sends.
+      await page.key('rawKeyDown', 39, 'ArrowRight', 'ArrowRight');
+      await page.waitFor(`probe.then((p) => p.shows('Im_Botte3')).then((s) => s > 0.95)`, 'the juggler to step right');
+      for (let i = 0; i < 5; ++i) await page.key('rawKeyDown', 39, 'ArrowRight', 'ArrowRight', true);
+      const held = await jugglerAt(page);
+      await page.key('keyUp', 39, 'ArrowRight', 'ArrowRight');
+      assert.strictEqual(held, '3', 'a held arrow moves the juggler once');
+
+      // A right click opens the menu at the pointer, with its eight entries.
+      const [mx, my] = await at(page, 'Im_Base');
+      await page.mouse('mousePressed', mx, my, 'right');
+      await page.mouse('mouseReleased', mx, my, 'right');
+      const menu = await page.waitFor(`(() => { const m = document.getElementById('PM_Menu');
+        return !m.hidden && { entries: m.children.length, text: m.innerText, left: m.offsetLeft, top: m.offsetTop }; })()`, 'the menu');
+      assert.strictEqual(menu.entries, 8);
+      assert.match(menu.text, /About\.\.\.[\s\S]*View 'Readme\.txt'[\s\S]*View 'Whatsnew\.txt'[\s\S]*Open 'Manual\.exe'[\s\S]*Exit/);
+      assert.ok(Math.abs(menu.left - mx) <= 1 && Math.abs(menu.top - my) <= 1, `menu at the pointer: ${JSON.stringify(menu)}`);
+      await page.key('rawKeyDown', 27, 'Escape', 'Escape');
+      await page.key('keyUp', 27, 'Escape', 'Escape');
+      await page.waitFor(`document.getElementById('PM_Menu').hidden`, 'the menu to close');
+
+      // F1: the About box, while the game goes on.
+      await page.key('rawKeyDown', 112, 'F1', 'F1');
+      await page.key('keyUp', 112, 'F1', 'F1');
+      const about = await page.waitFor(`(() => { const a = document.getElementById('about'); return !a.hidden && a.innerText; })()`, 'the About box');
+      assert.match(about, /About he author\.\.\.[\s\S]*This is my profile\.\.\./);
+      await page.evaluate(`document.querySelector('#about .close').click(); true`);
+
+      // Game B against a best score of -5: the game over stores the new one
+      // under the same name, whatever its letter case, and a reload shows it.
+      // ACL ends the game of A first: a game button acts only between games.
+      await click(page, 'Puls_ACL');
+      await page.waitFor(`probe.then((p) => p.shows('Im_Gogo4_BrS')).then((s) => s > 0.95)`, 'ACL to light the screen');
+      await holdGameButton(page, 'Puls_GameB', '- 0 0 0');
+      const stored = await page.waitFor(`(() => { const keys = Object.keys(localStorage).filter((k) => k.toLowerCase() === 'farolli/mombaro/hiscoreb');
+        const v = keys.length === 1 && localStorage.getItem(keys[0]); return v !== '-5' && v; })()`, 'the game over to store a best score', 120000);
+      assert.match(stored, /^\d+$/);
+      await page.send('Page.reload');
+      await page.waitFor(`document.documentElement.dataset.ready === '1'`, 'the reloaded console');
+      await page.evaluate(PROBE);
+      await play(page);
+      await openCover(page);
+      await holdGameButton(page, 'Puls_GameB', `- ${stored.padStart(3, '0').split('').join(' ')}`);
+    });
+  } finally {
+    server.kill();
+  }
+  const failed = results.filter(([, e]) => e).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
