@@ -246,6 +246,75 @@ async function main() {
       await openCover(page);
       await holdGameButton(page, 'Puls_GameB', `- ${stored.padStart(3, '0').split('').join(' ')}`);
     });
+
+    await test('scores that are not numbers read as none', async (page) => {
+      // A huge run of digits (no 32-bit number) and a value of another type.
+      await open(page, url, { storage: { 'Farolli/Mombaro/HiscoreA': '9'.repeat(1000000), 'Farolli/Mombaro/hiscoreb': '{"score": 12}' } });
+      await play(page);
+      await openCover(page);
+      await holdGameButton(page, 'Puls_GameA', '- 0 0 0');
+      await click(page, 'Puls_ACL');
+      await holdGameButton(page, 'Puls_GameB', '- 0 0 0');
+      assert.deepStrictEqual(await page.evaluate('mombaroStats.errors'), []);
+    });
+
+    await test('a refused score write is shown and the game goes on', async (page) => {
+      await open(page, url, {
+        storage: { 'Farolli/Mombaro/HiscoreB': '-5' },
+        beforeLoad: `if (location.pathname.endsWith('/index.html')) Storage.prototype.setItem = function () {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };`,
+      });
+      await play(page);
+      await openCover(page);
+      await holdGameButton(page, 'Puls_GameB', '- 0 0 0');
+      const text = await page.waitFor(`(() => { const box = document.querySelector('.window.error');
+        return box && box.innerText; })()`, 'the error box', 120000);
+      assert.match(text, /^Mombaro Simulator\s+[\s\S]*Failed to set data for 'HiScoreB'\s+OK$/);
+      // The timers run on behind the open box: the game-over blinking changes the screen.
+      const before = await page.evaluate(`probe.then((p) => p.shows('Im_Pelzo2'))`);
+      await page.waitFor(`probe.then((p) => p.shows('Im_Pelzo2')).then((s) => Math.abs(s - ${before}) > 0.5)`, 'the blinking behind the box');
+      await page.evaluate(`document.querySelector('.window.error .ok').click(); true`);
+      await page.waitFor(`!document.querySelector('.window.error')`, 'the box to close');
+      assert.strictEqual(await page.evaluate(`localStorage.getItem('Farolli/Mombaro/HiscoreB')`), '-5');
+    });
+
+    await test('a sound that cannot be loaded is said once and the game plays', async (page) => {
+      await page.send('Fetch.enable', { patterns: [{ urlPattern: '*START.WAV' }] });
+      page.browser.on((m) => {
+        if (m.sessionId === page.sessionId && m.method === 'Fetch.requestPaused') {
+          page.send('Fetch.failRequest', { requestId: m.params.requestId, errorReason: 'ConnectionRefused' }).catch(() => {});
+        }
+      });
+      await open(page, url);
+      const text = await page.waitFor(`(() => { const box = document.querySelector('.window.error'); return box && box.innerText; })()`, 'the error box');
+      assert.match(text, /Cannot open sound file '\.\\SOUND\\START\.WAV': the file could not be loaded\./);
+      await page.evaluate(`document.querySelector('.window.error .ok').click(); true`);
+      await play(page);
+      await openCover(page);
+      await holdGameButton(page, 'Puls_GameA', '- 0 0 0');
+      // The start music's channel is silent; the walk goes on without it.
+      await page.waitFor(`probe.then((p) => p.shows('Im_Botte4')).then((s) => s > 0.95)`, 'the walk');
+      assert.strictEqual((await page.evaluate('mombaroStats.errors')).length, 1);
+      assert.ok(!(await page.evaluate(`!!document.querySelector('.window.error')`)), 'no second box');
+    });
+
+    await test('without Web Audio the game plays in silence', async (page) => {
+      await open(page, url, { beforeLoad: 'delete window.AudioContext; delete window.webkitAudioContext;' });
+      assert.match(await page.evaluate(`document.getElementById('notice').innerText`), /no Web Audio/);
+      await play(page);
+      await openCover(page);
+      await holdGameButton(page, 'Puls_GameA', '- 0 0 0');
+      await page.waitFor(`probe.then((p) => p.shows('Im_Botte4')).then((s) => s > 0.95)`, 'the walk');
+      assert.deepStrictEqual(await page.evaluate('mombaroStats.errors'), []);
+    });
+
+    await test('without WebAssembly the page says so', async (page) => {
+      await page.send('Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' });
+      await page.goto(`${url}/index.html`);
+      const notice = await page.waitFor(`(() => { const n = document.getElementById('notice'); return !n.hidden && n.innerText; })()`, 'the notice');
+      assert.match(notice, /cannot run WebAssembly/);
+      assert.ok(await page.evaluate(`document.getElementById('splash').hidden`), 'no splash to play from');
+    });
   } finally {
     server.kill();
   }
