@@ -152,7 +152,8 @@ EMSCRIPTEN_KEEPALIVE const char* mb_catalogue()
             out << "{\"name\":";
             jsonString(out, e.name);
             out << ",\"left\":" << e.place.left << ",\"top\":" << e.place.top << ",\"width\":" << e.place.width
-                << ",\"height\":" << e.place.height << ",\"transparent\":" << (e.transparent ? "true" : "false")
+                << ",\"height\":" << e.place.height << ",\"starts\":" << (e.startsVisible ? "true" : "false")
+                << ",\"transparent\":" << (e.transparent ? "true" : "false")
                 << ",\"picture\":" << (e.picture == PictureKind::None ? "\"none\""
                                        : e.picture == PictureKind::DigitPlace ? "\"digit\""
                                                                               : "\"image\"")

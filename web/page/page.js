@@ -190,7 +190,9 @@
     if (audio || !AudioContextClass) return;
     try {
       audio = new AudioContextClass();
-      audio.resume();
+      // Resumed inside the gesture, so later resumes are allowed; it rests
+      // again until a channel sounds.
+      audio.resume().then(restAudio, () => {});
     } catch (e) {
       audio = null;
       showNotice('The browser refused to open its sound output: the game plays without sound.');
@@ -267,7 +269,8 @@
   // the transparent ones.
 
   let catalogue = null; // from the core: names, places, painting order
-  const pictures = []; // by element id
+  const pictures = []; // by element id, at the console's own pixel size
+  const detailed = []; // by element id, at twice the size (assets/2x), when shipped
   let digitPlaces = []; // element ids of Im_NumPos1..4
   let digitPictures = []; // element ids of Im_Num0..9
 
@@ -297,20 +300,29 @@
     return off;
   }
 
-  async function loadPictures() {
+  async function loadPictures(folder, into) {
     const missing = [];
     await Promise.all(
       catalogue.elements.map(async (e, id) => {
         if (e.picture !== 'image') return;
-        const image = await loadImage(`assets/${e.name}.png`);
+        const image = await loadImage(`${folder}/${e.name}.png`);
         if (!image) {
           missing.push(e.name);
           return;
         }
-        pictures[id] = e.transparent ? withoutBottomLeftColour(image) : image;
+        into[id] = e.transparent ? withoutBottomLeftColour(image) : image;
       })
     );
-    if (missing.length) showNotice(`Some pictures could not be loaded: ${missing.sort().join(', ')}.`);
+    return missing;
+  }
+
+  // The 2x pictures are used where the console is shown at an even factor;
+  // elsewhere (and for any picture missing there) the 1x ones are scaled.
+  let detailOffered = false;
+  let detailLoaded = null;
+  function loadDetail() {
+    if (!detailLoaded) detailLoaded = loadPictures('assets/2x', detailed);
+    return detailLoaded;
   }
 
   // ---------------------------------------------------------------------------
@@ -323,9 +335,17 @@
 
   const consoleTime = () => performance.now() - startedAt;
 
+  let detail = 1; // canvas pixels per console pixel
+
+  // Before the console is made (it waits for the sounds) the screen is the
+  // catalogue's starting picture, which is what the new console shows too.
+  const visible = (id) => (core._mb_running() ? core._mb_visible(id) === 1 : catalogue.elements[id].starts);
+
   function repaint(rects) {
+    paint.imageSmoothingEnabled = false;
     for (const r of rects) {
       paint.save();
+      paint.setTransform(detail, 0, 0, detail, 0, 0);
       paint.beginPath();
       paint.rect(r.left, r.top, r.width, r.height);
       paint.clip();
@@ -334,13 +354,18 @@
       catalogue.elements.forEach((e, id) => {
         if (e.left >= r.left + r.width || e.top >= r.top + r.height) return;
         if (e.left + e.width <= r.left || e.top + e.height <= r.top) return;
-        if (!core._mb_visible(id)) return;
-        let picture = pictures[id];
+        if (!visible(id)) return;
+        let source = id;
         if (e.picture === 'digit') {
           const digit = core._mb_digit(digitPlaces.indexOf(id) + 1);
-          picture = digit < 0 ? null : pictures[digitPictures[digit]];
+          source = digit < 0 ? -1 : digitPictures[digit];
         }
-        if (picture) paint.drawImage(picture, e.left, e.top);
+        const fine = detail === 2 && detailed[source];
+        const picture = fine || pictures[source];
+        if (!picture) return;
+        const w = fine ? picture.width / 2 : picture.width;
+        const h = fine ? picture.height / 2 : picture.height;
+        paint.drawImage(picture, e.left, e.top, w, h);
       });
       paint.restore();
     }
@@ -412,6 +437,19 @@
     scale = Math.max(1, Math.floor(Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT)));
     canvas.style.width = `${WIDTH * scale}px`;
     canvas.style.height = `${HEIGHT * scale}px`;
+    if (!catalogue) return;
+    const wanted = detailOffered && scale % 2 === 0 ? 2 : 1;
+    if (wanted === detail) return;
+    const switchTo = () => {
+      const now = detailOffered && scale % 2 === 0 ? 2 : 1;
+      if (now === detail) return;
+      detail = now;
+      canvas.width = WIDTH * detail;
+      canvas.height = HEIGHT * detail;
+      if (core && core._mb_running()) repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
+    };
+    if (wanted === 2) loadDetail().then(switchTo);
+    else switchTo();
   }
 
   // ---------------------------------------------------------------------------
@@ -519,6 +557,12 @@
     if (errorBox || active !== 'console' || !core) return;
     if (MENU_KEYS[vk] !== undefined || vk === 37 || vk === 39) event.preventDefault();
     feed(() => core._mb_key(0, vk));
+  });
+
+  // A background tab's timeout may come late or not at all: on coming back
+  // the console catches up at once (periods missed fire once, in phase).
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden) feed(() => {});
   });
 
   // A key held while the page loses the keyboard never sends its key-up.
@@ -690,10 +734,16 @@
       const digit = /^Im_Num(\d)$/.exec(e.name);
       if (digit) digitPictures[Number(digit[1])] = id;
     });
-    await Promise.all([loadPictures(), soundsLoaded, captionLoaded]);
-    startConsole();
+    const scales = fetch('assets/scales.json').then((r) => (r.ok ? r.json() : [1])).catch(() => [1]);
+    const missing = await loadPictures('assets', pictures);
+    if (missing.length) showNotice(`Some pictures could not be loaded: ${missing.sort().join(', ')}.`);
+    detailOffered = (await scales).includes(2);
+    fit();
+    repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
     stats.consolePainted = performance.now();
     performance.mark('mombaro-console-painted');
+    await Promise.all([soundsLoaded, captionLoaded]);
+    startConsole();
     $('Puls_Play').disabled = false;
     document.documentElement.dataset.ready = '1';
   }
