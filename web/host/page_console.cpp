@@ -7,6 +7,7 @@
 //   rect L T W H      a rectangle to repaint
 //   error TEXT        the text of a message box
 //   menu              the context menu asks to open at the pointer
+#include "catalogue_json.h"
 #include "display/catalogue.h"
 #include "game/console.h"
 #include "game/score_text.h"
@@ -117,17 +118,6 @@ private:
 std::unique_ptr<PageHost> host;
 std::string catalogueText;
 
-void jsonString(std::ostringstream& out, std::string_view text)
-{
-    out << '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out << '\\';
-        out << c;
-    }
-    out << '"';
-}
-
 MouseButton buttonOf(int button)
 {
     return button == 2 ? MouseButton::Right : button == 1 ? MouseButton::Middle : MouseButton::Left;
@@ -143,29 +133,8 @@ extern "C" {
 // The catalogue as JSON, in painting order: the page binds its pictures to it.
 EMSCRIPTEN_KEEPALIVE const char* mb_catalogue()
 {
-    if (catalogueText.empty()) {
-        std::ostringstream out;
-        out << "{\"width\":" << kWindowWidth << ",\"height\":" << kWindowHeight << ",\"elements\":[";
-        for (const Element& e : catalogue()) {
-            if (e.order > 1)
-                out << ',';
-            out << "{\"name\":";
-            jsonString(out, e.name);
-            out << ",\"left\":" << e.place.left << ",\"top\":" << e.place.top << ",\"width\":" << e.place.width
-                << ",\"height\":" << e.place.height << ",\"starts\":" << (e.startsVisible ? "true" : "false")
-                << ",\"transparent\":" << (e.transparent ? "true" : "false")
-                << ",\"picture\":" << (e.picture == PictureKind::None ? "\"none\""
-                                       : e.picture == PictureKind::DigitPlace ? "\"digit\""
-                                                                              : "\"image\"")
-                << ",\"cursor\":"
-                << (e.cursor == Cursor::Hand ? "\"pointer\"" : e.cursor == Cursor::Help ? "\"help\"" : "\"default\"")
-                << ",\"hint\":";
-            jsonString(out, e.hint);
-            out << '}';
-        }
-        out << "]}";
-        catalogueText = out.str();
-    }
+    if (catalogueText.empty())
+        catalogueText = catalogueJson();
     return catalogueText.c_str();
 }
 

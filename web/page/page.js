@@ -285,8 +285,8 @@
 
   function withoutBottomLeftColour(image) {
     const off = document.createElement('canvas');
-    off.width = image.naturalWidth;
-    off.height = image.naturalHeight;
+    off.width = image.width;
+    off.height = image.height;
     const g = off.getContext('2d');
     g.drawImage(image, 0, 0);
     const data = g.getImageData(0, 0, off.width, off.height);
@@ -300,12 +300,32 @@
     return off;
   }
 
-  async function loadPictures(folder, into) {
+  // assets/pictures.bin: the 1x pictures in one file (bundle_pictures.py).
+  function fetchBundle() {
+    return fetch('assets/pictures.bin')
+      .then((r) => (r.ok ? r.arrayBuffer() : null))
+      .then((bytes) => {
+        if (!bytes || bytes.byteLength < 4) return null;
+        const size = new DataView(bytes).getUint32(0, true);
+        const index = JSON.parse(new TextDecoder().decode(new Uint8Array(bytes, 4, size)));
+        return { index, bytes, start: 4 + size };
+      })
+      .catch(() => null);
+  }
+
+  function bundledImage(bundle, name) {
+    const entry = bundle && bundle.index[name];
+    if (!entry) return Promise.resolve(null);
+    const data = new Uint8Array(bundle.bytes, bundle.start + entry[0], entry[1]);
+    return createImageBitmap(new Blob([data], { type: 'image/png' })).catch(() => null);
+  }
+
+  async function loadPictures(folder, into, bundle = null, wanted = () => true) {
     const missing = [];
     await Promise.all(
       catalogue.elements.map(async (e, id) => {
-        if (e.picture !== 'image') return;
-        const image = await loadImage(`${folder}/${e.name}.png`);
+        if (e.picture !== 'image' || into[id] || !wanted(e)) return;
+        const image = (await bundledImage(bundle, e.name)) || (await loadImage(`${folder}/${e.name}.png`));
         if (!image) {
           missing.push(e.name);
           return;
@@ -339,7 +359,8 @@
 
   // Before the console is made (it waits for the sounds) the screen is the
   // catalogue's starting picture, which is what the new console shows too.
-  const visible = (id) => (core._mb_running() ? core._mb_visible(id) === 1 : catalogue.elements[id].starts);
+  const running = () => core !== null && core._mb_running() === 1;
+  const visible = (id) => (running() ? core._mb_visible(id) === 1 : catalogue.elements[id].starts);
 
   function repaint(rects) {
     paint.imageSmoothingEnabled = false;
@@ -357,7 +378,7 @@
         if (!visible(id)) return;
         let source = id;
         if (e.picture === 'digit') {
-          const digit = core._mb_digit(digitPlaces.indexOf(id) + 1);
+          const digit = running() ? core._mb_digit(digitPlaces.indexOf(id) + 1) : -1;
           source = digit < 0 ? -1 : digitPictures[digit];
         }
         const fine = detail === 2 && detailed[source];
@@ -700,6 +721,16 @@
   // ---------------------------------------------------------------------------
   // Start-up.
 
+  function useCatalogue(known) {
+    catalogue = known;
+    catalogue.elements.forEach((e, id) => {
+      const place = /^Im_NumPos(\d)$/.exec(e.name);
+      if (place) digitPlaces[Number(place[1]) - 1] = id;
+      const digit = /^Im_Num(\d)$/.exec(e.name);
+      if (digit) digitPictures[Number(digit[1])] = id;
+    });
+  }
+
   async function main() {
     fit();
     window.addEventListener('resize', fit);
@@ -712,6 +743,12 @@
     if (!AudioContextClass) showNotice('This browser has no Web Audio: the game plays without sound.');
     showSplash();
 
+    // Requests in the order they are needed: the first picture, the module,
+    // the sounds (a browser sends a few at a time to one server).
+    const catalogueLoaded = fetch('assets/catalogue.json')
+      .then((r) => (r.ok ? r.json() : null))
+      .catch(() => null);
+    const bundle = fetchBundle();
     const script = document.createElement('script');
     script.src = 'mombaro-core.js';
     const loaded = new Promise((resolve, reject) => {
@@ -719,29 +756,47 @@
       script.onerror = () => reject(new Error('mombaro-core.js could not be loaded'));
     });
     document.head.appendChild(script);
+    const wasm = fetch('mombaro-core.wasm').then((r) => (r.ok ? r.arrayBuffer() : undefined)).catch(() => undefined);
+    const scales = fetch('assets/scales.json').then((r) => (r.ok ? r.json() : [1])).catch(() => [1]);
     const soundsLoaded = loadSounds();
     const captionLoaded = fetch('assets/Im_Foto.txt')
       .then((r) => (r.ok ? r.text() : ''))
       .then((t) => ($('La_Foto').textContent = t.split('\n')[0].trim()))
       .catch(() => {});
 
-    await loaded;
-    core = await window.createMombaroCore({ services: Object.assign({}, soundServices, storeServices) });
-    catalogue = JSON.parse(core.UTF8ToString(core._mb_catalogue()));
-    catalogue.elements.forEach((e, id) => {
-      const place = /^Im_NumPos(\d)$/.exec(e.name);
-      if (place) digitPlaces[Number(place[1]) - 1] = id;
-      const digit = /^Im_Num(\d)$/.exec(e.name);
-      if (digit) digitPictures[Number(digit[1])] = id;
+    // The first picture needs the catalogue (written by the core at build
+    // time) and the pictures shown at start: the case, the cover, the buttons.
+    let firstMissing = [];
+    const paintFirst = async (bundled) => {
+      firstMissing = await loadPictures('assets', pictures, bundled, (e) => e.starts);
+      fit();
+      repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
+      stats.consolePainted = performance.now();
+      performance.mark('mombaro-console-painted');
+    };
+    const firstPaint = Promise.all([catalogueLoaded, bundle]).then(async ([known, bundled]) => {
+      if (!known) return;
+      useCatalogue(known);
+      await paintFirst(bundled);
     });
-    const scales = fetch('assets/scales.json').then((r) => (r.ok ? r.json() : [1])).catch(() => [1]);
-    const missing = await loadPictures('assets', pictures);
+
+    await loaded;
+    core = await window.createMombaroCore({
+      services: Object.assign({}, soundServices, storeServices),
+      wasmBinary: await wasm,
+    });
+    stats.coreReady = performance.now();
+    await firstPaint;
+    const bundled = await bundle;
+    if (!catalogue) {
+      useCatalogue(JSON.parse(core.UTF8ToString(core._mb_catalogue())));
+      await paintFirst(bundled);
+    }
+    const missing = firstMissing.concat(await loadPictures('assets', pictures, bundled));
+    stats.picturesReady = performance.now();
     if (missing.length) showNotice(`Some pictures could not be loaded: ${missing.sort().join(', ')}.`);
     detailOffered = (await scales).includes(2);
     fit();
-    repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
-    stats.consolePainted = performance.now();
-    performance.mark('mombaro-console-painted');
     await Promise.all([soundsLoaded, captionLoaded]);
     startConsole();
     $('Puls_Play').disabled = false;
