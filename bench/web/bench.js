@@ -135,6 +135,8 @@ async function main() {
     await page.goto(`${url}/index.html?idle`);
     await ready(page);
     await page.evaluate(`document.getElementById('Puls_Play').click(); true`);
+    // The load's own aftermath (decoding, collecting garbage) is not idling.
+    await new Promise((r) => setTimeout(r, 3000));
     figures.idle = await cpuOver(browser, page, SECONDS / 2);
 
     // Play: open the cover and start Game A; the game runs on its own (misses,

@@ -51,10 +51,9 @@ window.probe = window.probe || (async () => {
   }
   const screen = () => document.getElementById('console').getContext('2d').getImageData(0, 0, 383, 580);
   // Share of the picture's lit, uncovered pixels that the canvas shows at place.
-  async function shows(name, place = name, everyPixel = false) {
+  async function shows(name, place = name, everyPixel = false, s = screen()) {
     const e = byName.get(place);
     const p = await picture(name);
-    const s = screen();
     // Later pictures, but for the cover (checked on its own) and the digit
     // pictures, which are only ever copied into the digit places.
     const covers = catalogue.filter((o, id) => id > e.id && o.picture !== 'none' &&
@@ -81,9 +80,10 @@ window.probe = window.probe || (async () => {
   }
   async function digits() {
     const out = [];
+    const s = screen();
     for (let place = 1; place <= 4; ++place) {
       let shown = '-';
-      for (let d = 0; d <= 9; ++d) if ((await shows('Im_Num' + d, 'Im_NumPos' + place, true)) === 1) shown = String(d);
+      for (let d = 0; d <= 9; ++d) if ((await shows('Im_Num' + d, 'Im_NumPos' + place, true, s)) === 1) shown = String(d);
       out.push(shown);
     }
     return out.join(' ');
@@ -94,7 +94,14 @@ window.probe = window.probe || (async () => {
     const k = box.width / 383;
     return [box.left + (e.left + Math.floor(e.width / 2)) * k + k / 2, box.top + (e.top + Math.floor(e.height / 2)) * k + k / 2];
   }
-  return { shows, state, digits, centre, byName };
+  // The juggler's positions whose barrel is lit, from one look at the screen.
+  async function positions() {
+    const s = screen();
+    const lit = [];
+    for (const n of [1, 2, 3, 4]) if ((await shows('Im_Botte' + n, 'Im_Botte' + n, false, s)) > 0.95) lit.push(n);
+    return lit.join(',');
+  }
+  return { shows, state, digits, positions, centre, byName };
 })();
 true`;
 
@@ -167,11 +174,7 @@ async function holdGameButton(page, button, expectedDigits) {
   return seen;
 }
 
-const jugglerAt = (page) => page.evaluate(`probe.then(async (p) => {
-  const lit = [];
-  for (const n of [1, 2, 3, 4]) if ((await p.shows('Im_Botte' + n)) > 0.95) lit.push(n);
-  return lit.join(',');
-})`);
+const jugglerAt = (page) => page.evaluate(`probe.then((p) => p.positions())`);
 
 async function main() {
   const { server, url } = await serve(root);
@@ -195,16 +198,12 @@ async function main() {
       await holdGameButton(page, 'Puls_GameA', '- 4 1 7');
       // Released: the walk from position 1 to 4 and back to 2, then the pineapples.
       await page.waitFor(`probe.then((p) => p.shows('Im_Botte4')).then((s) => s > 0.95)`, 'the walk to reach position 4');
-      await page.waitFor(`probe.then(async (p) => {
-        let lit = 0;
-        for (const n of [1, 2, 3, 4]) if ((await p.shows('Im_Botte' + n)) > 0.95) lit++;
-        return lit === 1 && (await p.shows('Im_Botte2')) > 0.95 && (await p.shows('Im_Botte4')) < 0.5;
-      })`, 'the juggler back at position 2');
+      await page.waitFor(`probe.then((p) => p.positions()).then((lit) => lit === '2')`, 'the juggler back at position 2');
       await page.waitFor(`probe.then(async (p) => (await p.shows('Im_AnanS3')) > 0.95)`, 'the first pineapples');
 
       // Right arrow held: one move, whatever the browser's key repeat sends.
       await page.key('rawKeyDown', 39, 'ArrowRight', 'ArrowRight');
-      await page.waitFor(`probe.then((p) => p.shows('Im_Botte3')).then((s) => s > 0.95)`, 'the juggler to step right');
+      await page.waitFor(`probe.then((p) => p.positions()).then((lit) => lit === '3')`, 'the juggler to step right');
       for (let i = 0; i < 5; ++i) await page.key('rawKeyDown', 39, 'ArrowRight', 'ArrowRight', true);
       const held = await jugglerAt(page);
       await page.key('keyUp', 39, 'ArrowRight', 'ArrowRight');

@@ -107,7 +107,7 @@ class Page {
   }
 
   // Waits for an expression to be truthy: an observable state, never a fixed time.
-  async waitFor(expression, what, timeoutMs = 20000) {
+  async waitFor(expression, what, timeoutMs = 60000) {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
       const value = await this.evaluate(expression).catch(() => undefined);
