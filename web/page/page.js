@@ -176,6 +176,8 @@
   }
 
   const channels = Array.from({ length: 7 }, () => new SoundChannel());
+  // For the browser test: the channels as the console drives them.
+  window.mombaroChannels = { channels, audio: () => audio };
 
   // The output runs only while a channel sounds, so a quiet console costs
   // the browser's audio thread nothing.

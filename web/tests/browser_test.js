@@ -106,6 +106,7 @@ window.probe = window.probe || (async () => {
 true`;
 
 async function test(name, body) {
+  if (process.env.TEST_FILTER && !name.includes(process.env.TEST_FILTER)) return;
   const browser = Browser.launch(body.launchArgs || []);
   const started = Date.now();
   try {
@@ -244,6 +245,32 @@ async function main() {
       await play(page);
       await openCover(page);
       await holdGameButton(page, 'Puls_GameB', `- ${stored.padStart(3, '0').split('').join(' ')}`);
+    });
+
+    await test('sound channels: stop pauses, play at the end starts over, play while playing goes on', async (page) => {
+      await open(page, url);
+      await play(page); // the gesture that opens the audio output
+      const c = 'mombaroChannels.channels[0]'; // MPlayer_Music1 holding START.WAV
+      assert.ok((await page.evaluate(`${c}.duration`)) > 0.3, 'START.WAV is open');
+      await page.evaluate(`${c}.play(); true`);
+      const p1 = await page.waitFor(`${c}.playing && ${c}.position() > 0.1 && ${c}.position()`, 'the sound to run');
+      await page.evaluate(`${c}.play(); true`); // while playing: no restart
+      assert.ok((await page.evaluate(`${c}.position()`)) >= p1, 'a second play does not start over');
+      const p2 = await page.evaluate(`${c}.stop(); ${c}.position()`);
+      assert.ok(p2 >= p1, `stop keeps the place (${p2} >= ${p1})`);
+      const later = await page.evaluate('performance.now() + 150');
+      await page.waitFor(`performance.now() > ${later}`, 'some time to pass');
+      assert.strictEqual(await page.evaluate(`${c}.position()`), p2, 'a stopped channel stays where it stopped');
+      await page.evaluate(`${c}.play(); true`);
+      assert.strictEqual(await page.evaluate(`${c}.offset`), p2, 'play goes on from the stop');
+      await page.waitFor(`!${c}.playing && ${c}.position() === ${c}.duration`, 'the sound to end', 60000);
+      await page.evaluate(`${c}.play(); true`);
+      assert.strictEqual(await page.evaluate(`${c}.offset`), 0, 'play at the end starts over');
+      await page.waitFor(`${c}.position() > 0.05`, 'the sound to run again');
+      await page.evaluate(`${c}.rewind(); true`);
+      assert.deepStrictEqual(await page.evaluate(`[${c}.playing, ${c}.position()]`), [false, 0], 'rewind stops at the start');
+      // Silent again: the audio output rests.
+      await page.waitFor(`mombaroChannels.audio().state === 'suspended'`, 'the output to rest');
     });
 
     await test('scores that are not numbers read as none', async (page) => {
