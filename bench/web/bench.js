@@ -148,6 +148,16 @@ async function main() {
     await page.mouse('mouseReleased', ax, ay);
     await page.evaluate('mombaroStats.lateness.length = 0; true');
     figures.play = await cpuOver(browser, page, SECONDS);
+    // The page's own JavaScript and wasm during play, by the sampling profiler
+    // (what is neither idle nor the browser's own work).
+    await page.send('Profiler.enable');
+    await page.send('Profiler.setSamplingInterval', { interval: 200 });
+    await page.send('Profiler.start');
+    await new Promise((r) => setTimeout(r, (SECONDS / 2) * 1000));
+    const { profile } = await page.send('Profiler.stop');
+    const nodes = new Map(profile.nodes.map((n) => [n.id, n.callFrame.functionName]));
+    const own = profile.samples.filter((id) => !['(idle)', '(program)', '(root)'].includes(nodes.get(id))).length;
+    figures.play.pageScriptPercent = (100 * own) / profile.samples.length;
     const lateness = await page.evaluate('mombaroStats.lateness');
     figures.lateness = {
       wakeUps: lateness.length, medianMs: median(lateness), p95Ms: quantile(lateness, 0.95), maxMs: Math.max(...lateness),

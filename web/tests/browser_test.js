@@ -332,6 +332,16 @@ async function main() {
       await holdGameButton(page, 'Puls_GameA', '- 0 0 0');
       await page.waitFor(`probe.then((p) => p.shows('Im_Botte4')).then((s) => s > 0.95)`, 'the walk');
       assert.deepStrictEqual(await page.evaluate('mombaroStats.errors'), []);
+
+      // Esc switches the console off in the middle of the game; switched on
+      // again it starts afresh, with its cover closed.
+      await page.key('rawKeyDown', 27, 'Escape', 'Escape');
+      await page.key('keyUp', 27, 'Escape', 'Escape');
+      await page.waitFor(`!document.getElementById('off').hidden`, 'the console to be off');
+      assert.ok((await shows(page, 'Im_Base')) < 0.5, 'nothing painted while off');
+      await page.evaluate(`document.getElementById('switch-on').click(); true`);
+      await page.waitFor(`probe.then((p) => p.shows('Im_BaseTop')).then((s) => s > 0.95)`, 'the closed cover');
+      await openCover(page);
     });
 
     await test('without WebAssembly the page says so', async (page) => {
