@@ -5,6 +5,8 @@
 //   node browser_test.js BUILD_WEB_DIR
 'use strict';
 const assert = require('assert');
+const os = require('os');
+const path = require('path');
 const { spawn } = require('child_process');
 const { Browser } = require('./cdp.js');
 
@@ -120,7 +122,9 @@ async function test(name, body) {
     console.log(`FAIL  ${name}: ${e.stack || e}`);
     try {
       const page = browser.lastPage;
-      if (page) await page.screenshot(`browser-test-${name.replace(/\W+/g, '-')}.png`);
+      const picture = path.join(os.tmpdir(), `mombaro-browser-test-${name.replace(/\W+/g, '-')}.png`);
+      if (page) await page.screenshot(picture);
+      console.log(`      the page as it was: ${picture}`);
     } catch (ignored) { /* no picture */ }
   } finally {
     await browser.close();
