@@ -1,0 +1,37 @@
+// What the console core asks of the page, synchronously: sounds, the time of
+// day and the best-score store. The page hands its implementations in as
+// Module.services when it creates the module.
+mergeInto(LibraryManager.library, {
+  // 0: open; 1: the file could not be loaded; 2: it could not be decoded.
+  mb_js_sound_open: function (channel, fileName) {
+    return Module.services.soundOpen(channel, UTF8ToString(fileName));
+  },
+  // call: 0 play, 1 stop, 2 rewind.
+  mb_js_sound_call: function (channel, call) {
+    Module.services.soundCall(channel, call);
+  },
+  // parts: hour, minute, second, millisecond; local time unless utc.
+  mb_js_time_of_day: function (utc, parts) {
+    var d = new Date();
+    var p = utc
+      ? [d.getUTCHours(), d.getUTCMinutes(), d.getUTCSeconds(), d.getUTCMilliseconds()]
+      : [d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds()];
+    for (var i = 0; i < 4; ++i) HEAP32[(parts >> 2) + i] = p[i];
+  },
+  // The stored text (malloc'd, freed by the caller), or 0 when there is none.
+  mb_js_store_read__deps: ['malloc'],
+  mb_js_store_read: function (name) {
+    var text = Module.services.storeRead(UTF8ToString(name));
+    if (text === null || text === undefined) return 0;
+    text = String(text);
+    var size = lengthBytesUTF8(text) + 1;
+    var buffer = _malloc(size);
+    if (!buffer) return 0;
+    stringToUTF8(text, buffer, size);
+    return buffer;
+  },
+  // 1 when stored, 0 when the browser refused the write.
+  mb_js_store_write: function (name, text) {
+    return Module.services.storeWrite(UTF8ToString(name), UTF8ToString(text)) ? 1 : 0;
+  },
+});

@@ -1,0 +1,215 @@
+// The console core behind a small C interface for the web page. The page
+// hands it input in client coordinates and virtual-key codes and tells it the
+// time; it plays sounds, reads the time of day and keeps the best scores
+// through the page (js_services.js), and leaves the rest in a queue of lines
+// the page takes after every call: what to repaint, errors to show, the menu.
+//
+//   rect L T W H      a rectangle to repaint
+//   error TEXT        the text of a message box
+//   menu              the context menu asks to open at the pointer
+#include "catalogue_json.h"
+#include "display/catalogue.h"
+#include "game/console.h"
+#include "game/score_text.h"
+#include "platform/error.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+extern "C" {
+// Provided by js_services.js.
+int mb_js_sound_open(int channel, const char* fileName);
+void mb_js_sound_call(int channel, int call);
+void mb_js_time_of_day(int utc, int* parts);
+char* mb_js_store_read(const char* name);
+int mb_js_store_write(const char* name, const char* text);
+}
+
+namespace mombaro {
+namespace {
+
+class PageSound final : public SoundBackend {
+public:
+    void open(Channel channel, std::string_view fileName) override
+    {
+        const std::string name(fileName);
+        switch (mb_js_sound_open(static_cast<int>(channel), name.c_str())) {
+        case 0: return;
+        case 2: throw ConsoleError("Cannot open sound file '" + name + "': the browser cannot decode it");
+        default: throw ConsoleError("Cannot open sound file '" + name + "': the file could not be loaded");
+        }
+    }
+    void play(Channel channel) override { mb_js_sound_call(static_cast<int>(channel), 0); }
+    void stop(Channel channel) override { mb_js_sound_call(static_cast<int>(channel), 1); }
+    void rewind(Channel channel) override { mb_js_sound_call(static_cast<int>(channel), 2); }
+};
+
+class PageClock final : public WallClock {
+public:
+    TimeOfDay utcNow() override { return read(1); }
+    TimeOfDay localNow() override { return read(0); }
+
+private:
+    static TimeOfDay read(int utc)
+    {
+        int parts[4] = {};
+        mb_js_time_of_day(utc, parts);
+        return {parts[0], parts[1], parts[2], parts[3]};
+    }
+};
+
+// The browser's storage: one text per name, names matched without regard to
+// case by the page. It holds only text, so every value reads as text.
+class PageStore final : public ScoreStore {
+public:
+    std::int32_t readInteger(std::string_view, std::string_view name, std::int32_t defaultValue) override
+    {
+        char* text = mb_js_store_read(std::string(name).c_str());
+        if (!text)
+            return defaultValue;
+        const std::string value(text);
+        std::free(text);
+        return parseStoredInteger(value).value_or(defaultValue);
+    }
+    void writeInteger(std::string_view, std::string_view name, std::int32_t value) override
+    {
+        const std::string key(name);
+        if (!mb_js_store_write(key.c_str(), storedIntegerText(value).c_str()))
+            throw ConsoleError("Failed to set data for '" + key + "'");
+    }
+};
+
+class PageHost final : public ConsoleObserver {
+public:
+    PageHost() : console_({sound_, store_, clock_}, this) {}
+
+    Console& console() { return console_; }
+
+    void error(const std::string& text) override { queue_ << "error " << text << '\n'; }
+    void contextMenuRequested() override { queue_ << "menu\n"; }
+
+    // Everything since the last take, the rectangles to repaint first.
+    const char* take()
+    {
+        std::ostringstream lines;
+        for (const Rect& r : console_.screen().takeDirty())
+            lines << "rect " << r.left << ' ' << r.top << ' ' << r.width << ' ' << r.height << '\n';
+        lines << queue_.str();
+        queue_.str({});
+        taken_ = lines.str();
+        return taken_.c_str();
+    }
+
+private:
+    PageSound sound_;
+    PageStore store_;
+    PageClock clock_;
+    Console console_;
+    std::ostringstream queue_;
+    std::string taken_;
+};
+
+std::unique_ptr<PageHost> host;
+std::string catalogueText;
+
+MouseButton buttonOf(int button)
+{
+    return button == 2 ? MouseButton::Right : button == 1 ? MouseButton::Middle : MouseButton::Left;
+}
+
+} // namespace
+} // namespace mombaro
+
+using namespace mombaro;
+
+extern "C" {
+
+// The catalogue as JSON, in painting order: the page binds its pictures to it.
+EMSCRIPTEN_KEEPALIVE const char* mb_catalogue()
+{
+    if (catalogueText.empty())
+        catalogueText = catalogueJson();
+    return catalogueText.c_str();
+}
+
+// Creation and the first activation, at time 0 of the console's clock.
+EMSCRIPTEN_KEEPALIVE void mb_start()
+{
+    host = std::make_unique<PageHost>();
+    host->console().create();
+    host->console().activate();
+}
+
+// Switches the console off: every timer and sound ends with it.
+EMSCRIPTEN_KEEPALIVE void mb_stop() { host.reset(); }
+
+EMSCRIPTEN_KEEPALIVE int mb_running() { return host ? 1 : 0; }
+
+// Brings the console up to t (ms since mb_start). A periodic timer that fell
+// more than a period behind fires once and keeps its phase.
+EMSCRIPTEN_KEEPALIVE void mb_advance(double t)
+{
+    if (host)
+        host->console().advanceTo(std::max<Millis>(static_cast<Millis>(t), host->console().now()));
+}
+
+// When the next timer is due, or -1 when none is running.
+EMSCRIPTEN_KEEPALIVE double mb_next_due()
+{
+    if (!host)
+        return -1;
+    const auto due = host->console().nextDue();
+    return due ? static_cast<double>(*due) : -1.0;
+}
+
+EMSCRIPTEN_KEEPALIVE double mb_now() { return host ? static_cast<double>(host->console().now()) : 0.0; }
+
+// kind: 0 press, 1 move, 2 release; button: 0 left, 1 middle, 2 right.
+EMSCRIPTEN_KEEPALIVE void mb_mouse(int kind, int x, int y, int button)
+{
+    if (!host)
+        return;
+    Console& c = host->console();
+    if (kind == 0)
+        c.mouseDown(x, y, buttonOf(button));
+    else if (kind == 1)
+        c.mouseMove(x, y);
+    else
+        c.mouseUp(x, y, buttonOf(button));
+}
+
+EMSCRIPTEN_KEEPALIVE void mb_key(int down, int virtualKey)
+{
+    if (!host)
+        return;
+    if (down)
+        host->console().keyDown(virtualKey);
+    else
+        host->console().keyUp(virtualKey);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* mb_take() { return host ? host->take() : ""; }
+
+EMSCRIPTEN_KEEPALIVE int mb_visible(int id) { return host && host->console().screen().visible(id) ? 1 : 0; }
+
+// The digit of place 1..4, or -1 when it is empty.
+EMSCRIPTEN_KEEPALIVE int mb_digit(int place) { return host ? host->console().screen().digit(place) : -1; }
+
+// The element that takes the mouse at (x, y) (the captured one while a left
+// button is held), or -1.
+EMSCRIPTEN_KEEPALIVE int mb_element_at(int x, int y)
+{
+    if (!host)
+        return -1;
+    const MouseRouter& mouse = host->console().mouse();
+    const auto id = mouse.captured() ? mouse.captured() : mouse.elementAt(x, y);
+    return id ? *id : -1;
+}
+
+} // extern "C"
