@@ -9,6 +9,7 @@
 // A write replaces the whole file: every other line stays as it was.
 #include "file_store.h"
 
+#include "game/score_store.h"
 #include "game/score_text.h"
 #include "platform/error.h"
 
@@ -23,13 +24,6 @@
 
 namespace mombaro {
 namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::string trimmed(std::string_view s)
 {
@@ -103,7 +97,7 @@ class PlainFileStore final : public PlantableStore {
 public:
     explicit PlainFileStore(std::string path) : path_(std::move(path)) {}
 
-    std::int32_t readInteger(std::string_view, std::string_view name, std::int32_t defaultValue) override
+    std::int32_t readInteger(std::string_view name, std::int32_t defaultValue) override
     {
         const Lines lines = load();
         const auto at = find(lines, name);
@@ -111,13 +105,22 @@ public:
             return defaultValue;
         const StoredValue value = parseValue(valueOf(lines.text[at.front()]));
         if (!value.isText)
-            throw ConsoleError("Invalid data type for '" + std::string(name) + "'");
+            throw invalidDataType(name);
         return parseStoredInteger(value.text).value_or(defaultValue);
     }
 
-    void writeInteger(std::string_view, std::string_view name, std::int32_t value) override
+    std::int32_t writeInteger(std::string_view name, std::int32_t value) override
     {
+        // A best score is never lowered, as in the per-user store.
+        const Lines lines = load();
+        if (const auto at = find(lines, name); !at.empty()) {
+            const StoredValue stored = parseValue(valueOf(lines.text[at.front()]));
+            if (const auto best = stored.isText ? parseStoredInteger(stored.text) : std::nullopt;
+                best && *best >= value)
+                return *best;
+        }
         put(name, storedIntegerText(value));
+        return value;
     }
     void plantText(const std::string& name, const std::string& text) override { put(name, spellValue(text)); }
     void plantNonText(const std::string& name) override { put(name, "@ByteArray(\\x1\\x2\\x3)"); }
@@ -150,7 +153,7 @@ private:
             const std::string t = trimmed(line);
             if (!t.empty() && t.front() == '[') {
                 const auto close = t.find(']');
-                top = close != std::string::npos && sameIgnoringCase(t.substr(1, close - 1), "General");
+                top = close != std::string::npos && sameValueName(t.substr(1, close - 1), "General");
                 lines.hasGeneral = lines.hasGeneral || top;
             }
             lines.text.push_back(line);
@@ -166,7 +169,7 @@ private:
         std::vector<std::pair<std::string, std::size_t>> found;
         for (std::size_t i = 0; i < lines.text.size(); ++i) {
             const std::string key = trimmed(keyOf(lines.text[i]));
-            if (lines.topLevel[i] && !key.empty() && sameIgnoringCase(key, name))
+            if (lines.topLevel[i] && !key.empty() && sameValueName(key, name))
                 found.emplace_back(key == name ? std::string() : key, i);
         }
         std::stable_sort(found.begin(), found.end(),

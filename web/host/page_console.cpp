@@ -68,7 +68,7 @@ private:
 // case by the page. It holds only text, so every value reads as text.
 class PageStore final : public ScoreStore {
 public:
-    std::int32_t readInteger(std::string_view, std::string_view name, std::int32_t defaultValue) override
+    std::int32_t readInteger(std::string_view name, std::int32_t defaultValue) override
     {
         char* text = mb_js_store_read(std::string(name).c_str());
         if (!text)
@@ -77,11 +77,16 @@ public:
         std::free(text);
         return parseStoredInteger(value).value_or(defaultValue);
     }
-    void writeInteger(std::string_view, std::string_view name, std::int32_t value) override
+    std::int32_t writeInteger(std::string_view name, std::int32_t value) override
     {
+        // A best score is never lowered (another tab may have set a better one).
+        const std::int32_t stored = readInteger(name, value);
+        if (stored > value)
+            return stored;
         const std::string key(name);
         if (!mb_js_store_write(key.c_str(), storedIntegerText(value).c_str()))
-            throw ConsoleError("Failed to set data for '" + key + "'");
+            throw failedToSetData(name);
+        return value;
     }
 };
 
