@@ -3,6 +3,8 @@
 
 #include "app/unit1.h"
 #include "platform/error.h"
+#include "recording_sound.h"
+#include "virtual_wall_clock.h"
 
 #include <QColor>
 #include <QImage>
@@ -11,13 +13,6 @@
 
 namespace mombaro::testing {
 
-class SilentSound final : public SoundBackend {
-public:
-    void open(Channel, std::string_view) override {}
-    void play(Channel) override {}
-    void stop(Channel) override {}
-    void rewind(Channel) override {}
-};
 
 class EmptyStore final : public ScoreStore {
 public:
@@ -25,11 +20,13 @@ public:
     std::int32_t writeInteger(std::string_view, std::int32_t value) override { return value; }
 };
 
-class NoonClock final : public WallClock {
-public:
-    TimeOfDay utcNow() override { return {12, 0, 0, 0}; }
-    TimeOfDay localNow() override { return {12, 0, 0, 0}; }
-};
+// The wall clock of the window tests: noon, standing still.
+inline VirtualWallClock noonClock()
+{
+    VirtualWallClock clock;
+    clock.utc = clock.local = {12, 0, 0, 0};
+    return clock;
+}
 
 // Every picture a plain colour of its own, except those a test draws itself.
 inline PictureBook plainPictures(const std::map<std::string, QImage>& drawn = {})
@@ -44,9 +41,9 @@ inline PictureBook plainPictures(const std::map<std::string, QImage>& drawn = {}
 }
 
 struct WindowFixture {
-    SilentSound sound;
+    RecordingSound sound;
     EmptyStore store;
-    NoonClock clock;
+    VirtualWallClock clock = noonClock();
     TForm1 form;
 
     explicit WindowFixture(PictureBook pictures = plainPictures())

@@ -17,9 +17,9 @@ public:
 };
 
 struct HostFixture : ::testing::Test {
-    testing::SilentSound sound;
+    testing::RecordingSound sound;
     testing::EmptyStore store;
-    testing::NoonClock wallClock;
+    testing::VirtualWallClock wallClock = testing::noonClock();
     TickCounter counter;
     Console console{{sound, store, wallClock}, &counter};
     std::int64_t clockNs = 7 * kMs; // any origin: virtual time starts where the clock stands

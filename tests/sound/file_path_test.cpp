@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace mombaro::testing {
@@ -18,6 +19,8 @@ struct PathCase {
     const char* name;
     std::vector<const char*> parts; // below the current directory
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << '"' << c.name << '"'; }
 
 class ProgramPath : public ::testing::TestWithParam<PathCase> {};
 
