@@ -78,6 +78,10 @@ bool TAboutForm::event(QEvent* event)
 {
     // Polished just before it first shows: the box is rarely opened, and its
     // labels and photo would otherwise hold up the splash window at start-up.
+    // Qt asks every new window to polish itself as soon as the event loop
+    // runs; that request waits for the first show here.
+    if (event->type() == QEvent::PolishRequest && !built_)
+        return true;
     if (event->type() == QEvent::Polish && !built_) {
         built_ = true;
         build();

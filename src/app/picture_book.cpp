@@ -44,20 +44,41 @@ QImage withoutBottomLeftColour(const QImage& image)
     return clear;
 }
 
+namespace {
+
+// The element's picture ready to paint, or a null one for an element that
+// paints nothing.
+QPixmap prepared(const Element& e, const std::function<QImage(const Element&)>& imageFor)
+{
+    if (e.picture == PictureKind::None || e.picture == PictureKind::DigitPlace)
+        return {};
+    const QImage image = imageFor(e);
+    if (image.isNull())
+        return {};
+    QImage painted = e.transparent ? withoutBottomLeftColour(image) : image;
+    painted.setDevicePixelRatio(image.devicePixelRatio());
+    return QPixmap::fromImage(painted);
+}
+
+} // namespace
+
 PictureBook PictureBook::fromImages(const std::function<QImage(const Element&)>& imageFor)
 {
     PictureBook book;
-    for (const Element& e : catalogue()) {
-        if (e.picture == PictureKind::None || e.picture == PictureKind::DigitPlace)
-            continue;
-        const QImage image = imageFor(e);
-        if (image.isNull())
-            continue;
-        QImage painted = e.transparent ? withoutBottomLeftColour(image) : image;
-        painted.setDevicePixelRatio(image.devicePixelRatio());
-        book.pictures_[static_cast<std::size_t>(e.order - 1)] = QPixmap::fromImage(painted);
-    }
+    for (const Element& e : catalogue())
+        book.pictures_[static_cast<std::size_t>(e.order - 1)] = prepared(e, imageFor);
+    book.loaded_.fill(true);
     return book;
+}
+
+const QPixmap& PictureBook::picture(ElementId id) const
+{
+    const auto i = static_cast<std::size_t>(id);
+    if (!loaded_[i]) {
+        loaded_[i] = true;
+        pictures_[i] = prepared(element(id), load_);
+    }
+    return pictures_[i];
 }
 
 PictureBook PictureBook::fromResources()
@@ -67,9 +88,11 @@ PictureBook PictureBook::fromResources()
 
 PictureBook PictureBook::fromResources(qreal devicePixelRatio)
 {
-    return fromImages([devicePixelRatio](const Element& e) {
+    PictureBook book;
+    book.load_ = [devicePixelRatio](const Element& e) {
         return resourcePicture(QString::fromUtf8(e.name.data(), int(e.name.size())), devicePixelRatio);
-    });
+    };
+    return book;
 }
 
 } // namespace mombaro

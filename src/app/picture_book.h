@@ -23,19 +23,24 @@ QImage resourcePicture(const QString& name, qreal devicePixelRatio);
 
 class PictureBook {
 public:
-    // Loads every picture the catalogue names from the program's resources,
-    // for the application's device pixel ratio.
+    // The pictures the catalogue names, from the program's resources, for the
+    // application's device pixel ratio. Each is decoded when it is first
+    // painted: at start-up only the case, the cover and the buttons are, and
+    // the screen's hundred segments wait until the cover opens.
     static PictureBook fromResources();
     static PictureBook fromResources(qreal devicePixelRatio);
-    // Builds the book from images given by name (tests use small fixtures);
-    // an element without an image paints nothing.
+    // Builds the book at once from images given by name (tests use small
+    // fixtures); an element without an image paints nothing.
     static PictureBook fromImages(const std::function<QImage(const Element&)>& imageFor);
 
     // Null for an element that paints nothing.
-    const QPixmap& picture(ElementId id) const { return pictures_[static_cast<std::size_t>(id)]; }
+    const QPixmap& picture(ElementId id) const;
 
 private:
-    std::array<QPixmap, kElementCount> pictures_;
+    // Decoded on demand; empty once every picture is in pictures_.
+    std::function<QImage(const Element&)> load_;
+    mutable std::array<bool, kElementCount> loaded_{};
+    mutable std::array<QPixmap, kElementCount> pictures_;
 };
 
 // The image with every pixel of its bottom-left pixel's colour made clear.

@@ -123,7 +123,9 @@ TEST_F(Shell, theAboutBoxShowsTheProjectRightAlignedAtFourHundredSixtyOne)
     EXPECT_EQ(about_.size(), QSize(470, 239));
     EXPECT_TRUE(about_.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(about_.windowFlags() & Qt::WindowMinimizeButtonHint);
-    // Nothing inside is built at start-up; showing it polishes it first.
+    // Nothing inside is built at start-up, also once the event loop has
+    // delivered what Qt posts to a new window; showing it polishes it first.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(about_.findChild<QWidget*>(), nullptr);
     about_.ensurePolished();
     expectPlaces<QLabel>(about_, {{"Im_Foto", {8, 8, 252, 200}}});
