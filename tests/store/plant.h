@@ -1,6 +1,6 @@
 #pragma once
 // Values put in a store file before a test, through QSettings: any type, any
-// text, stored exactly under the name given.
+// text, stored exactly under the name given; and the error an action raised.
 
 #include <QSettings>
 #include <QString>
@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/error.h"
+
+#include <functional>
 #include <string>
 
 namespace mombaro::testing {
@@ -23,6 +26,17 @@ inline void plantValue(const QString& path, const std::string& name, const QVari
 inline void plantText(const QString& path, const std::string& name, const std::string& text)
 {
     plantValue(path, name, QString::fromStdString(text));
+}
+
+// The text of the error the action raised, or "(no error)".
+inline std::string errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ConsoleError& e) {
+        return e.what();
+    }
+    return "(no error)";
 }
 
 } // namespace mombaro::testing

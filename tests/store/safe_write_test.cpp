@@ -4,6 +4,8 @@
 
 #include "store/settings_score_store.h"
 
+#include "plant.h"
+
 #include "damaged_files.h"
 #include "platform/error.h"
 
@@ -49,16 +51,6 @@ void setAge(const QString& path, std::chrono::seconds age)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age.count()),
                                  QFileDevice::FileModificationTime));
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ConsoleError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 // Every value QSettings reads from the file but the best score of Game A,

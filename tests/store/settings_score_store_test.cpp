@@ -53,16 +53,6 @@ qsizetype storedLines(const QByteArray& file, const QString& name)
     return count;
 }
 
-std::string errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ConsoleError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
