@@ -1,6 +1,7 @@
 // The program's entry: the console window, the splash window and the About
 // box, in that order, then the event loop.
 #include "app/about.h"
+#include "app/after_first_paint.h"
 #include "app/command_line.h"
 #include "app/display_settings.h"
 #include "app/picture_book.h"
@@ -15,9 +16,12 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -27,14 +31,14 @@ void say(const QString& line)
     std::fputc('\n', stderr);
 }
 
-// Qt aborts when it cannot reach the display; a user deserves one line.
-bool displayReachable()
+// Qt aborts when it cannot reach the display; a user deserves one line. The
+// connection is kept until Qt has made its own: an X server whose last client
+// leaves resets itself, and Qt's connection would wait for that.
+using DisplayConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+DisplayConnection connectToDisplay()
 {
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
+    return DisplayConnection(xcb_connect(nullptr, nullptr), &xcb_disconnect);
 }
 
 } // namespace
@@ -77,7 +81,10 @@ int main(int argc, char** argv)
     // only X11 allows (XWayland on a Wayland desktop).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !displayReachable()) {
+    DisplayConnection displayCheck(nullptr, &xcb_disconnect);
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+        displayCheck = connectToDisplay();
+    if (displayCheck && xcb_connection_has_error(displayCheck.get()) != 0) {
         const QByteArray display = qgetenv("DISPLAY");
         say(programName
             + (display.isEmpty()
@@ -96,7 +103,17 @@ int main(int argc, char** argv)
         const double outer = QString::fromLatin1(userScaleFactor).toDouble(&given);
         qputenv("QT_SCALE_FACTOR", QByteArray::number((given && outer > 0 ? outer : 1.0) * zoom));
     }
+    // Two pieces of start-up need no display, so they run on threads of their
+    // own while Qt connects to it: the sound device opens (SDL2 and its
+    // libraries load, the sounds are decoded), and the font configuration is
+    // read (the rule files and the cache of every installed font: most of
+    // what the splash window's first text would cost). Qt's own call to
+    // FcInit then finds the configuration loaded.
+    std::future<mombaro::SdlAudio> audioOpening = std::async(std::launch::async, mombaro::openSdlAudio);
+    std::future<FcBool> fontsReading = std::async(std::launch::async, FcInit);
+
     QApplication app(argc, argv);
+    displayCheck.reset(); // Qt holds its own connection now
     // Qt has read the factor; the programs the menu starts (a browser, a text
     // viewer) get the user's own environment, not the console's zoom.
     if (hadScaleFactor)
@@ -108,7 +125,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Mombaro Simulator"));
 
     mombaro::SettingsScoreStore store;
-    mombaro::SdlAudio audio = mombaro::openSdlAudio();
+    mombaro::SdlAudio audio = audioOpening.get();
     mombaro::SystemWallClock clock;
 
     mombaro::SoundFolderCheck sound(*audio.backend);
@@ -118,22 +135,27 @@ int main(int argc, char** argv)
     if (!audio.problem.empty())
         form.showError(QString::fromStdString(audio.problem));
 
+    fontsReading.wait(); // before the first text is laid out
     mombaro::TAboutForm about;
     mombaro::TSplashForm splash(form, &about);
     splash.setAttribute(Qt::WA_QuitOnClose, false);
     splash.show();
 
-    // Shown off the screen and made active: its first activation brings the
-    // splash window back to the front.
-    form.show();
-    form.activateWindow();
-
     // The console's window destroyed by another program, or the splash
     // window before PLAY (the console still lies off the screen then), ends
     // the program: nothing would be left to play or to end it with.
     mombaro::DestroyedWindowWatch watch([] { QCoreApplication::quit(); });
-    watch.watch(form);
     watch.watch(splash);
     app.installNativeEventFilter(&watch);
+
+    // The console's window is shown off the screen and made active, so that
+    // its first activation brings the splash window back to the front. It
+    // waits for the splash window's first paint: making a window (and its
+    // icons) need not delay the first thing the user sees.
+    mombaro::AfterFirstPaint::schedule(splash, [&form, &watch] {
+        form.show();
+        form.activateWindow();
+        watch.watch(form);
+    });
     return app.exec();
 }

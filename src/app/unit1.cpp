@@ -45,16 +45,6 @@ TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent
       pictures_(std::move(pictures))
 {
     setWindowTitle(QStringLiteral("Mombaro Simulator"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/assets/icon16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/assets/icon32.png"), QSize(32, 32));
-    // The larger icons, when the art has drawn them (high-resolution task bars).
-    for (int size : {48, 64, 128, 256}) {
-        const QString file = QStringLiteral(":/assets/icons/mombaro-%1.png").arg(size);
-        if (QFile::exists(file))
-            icon.addFile(file, QSize(size, size));
-    }
-    setWindowIcon(icon);
     setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
@@ -72,6 +62,26 @@ TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    // The icons (six pictures, up to 256 pixels) are decoded when the window
+    // first shows, not when it is built: the program builds it before the
+    // splash window appears.
+    if (!testAttribute(Qt::WA_SetWindowIcon)) {
+        QIcon icon;
+        icon.addFile(QStringLiteral(":/assets/icon16.png"), QSize(16, 16));
+        icon.addFile(QStringLiteral(":/assets/icon32.png"), QSize(32, 32));
+        // The larger icons, when the art has drawn them (high-resolution task bars).
+        for (int size : {48, 64, 128, 256}) {
+            const QString file = QStringLiteral(":/assets/icons/mombaro-%1.png").arg(size);
+            if (QFile::exists(file))
+                icon.addFile(file, QSize(size, size));
+        }
+        setWindowIcon(icon);
+    }
+    QWidget::showEvent(event);
+}
 
 void TForm1::create()
 {

@@ -2,8 +2,6 @@
 
 #include "sound/sdl/sdl_sound_backend.h"
 
-#include <SDL.h>
-
 namespace mombaro {
 
 namespace {
@@ -21,10 +19,6 @@ public:
 
 SdlAudio openSdlAudio()
 {
-    // SDL starts its event system with the audio and would take SIGINT and
-    // SIGTERM to post quit events nobody reads: Ctrl+C would stop working.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-
     std::string problem;
     std::unique_ptr<sdl::SdlSoundBackend> device = sdl::SdlSoundBackend::openDevice(problem);
     if (!device)

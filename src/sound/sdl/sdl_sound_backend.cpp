@@ -1,5 +1,6 @@
 #include "sound/sdl/sdl_sound_backend.h"
 
+#include "sound/sdl/sdl_library.h"
 #include "sound/sdl/sound_file.h"
 
 namespace mombaro::sdl {
@@ -19,8 +20,14 @@ constexpr int kBufferFrames = 256;
 
 std::unique_ptr<SdlSoundBackend> SdlSoundBackend::openDevice(std::string& problem)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        problem = SDL_GetError();
+    const SdlLibrary* library = loadSdlLibrary(problem);
+    if (!library)
+        return nullptr;
+    // SDL starts its event system with the audio and would take SIGINT and
+    // SIGTERM to post quit events nobody reads: Ctrl+C would stop working.
+    library->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (library->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        problem = library->GetError();
         return nullptr;
     }
     std::unique_ptr<SdlSoundBackend> backend(new SdlSoundBackend());
@@ -35,10 +42,10 @@ std::unique_ptr<SdlSoundBackend> SdlSoundBackend::openDevice(std::string& proble
     // The sample format stays 16-bit (SDL converts if the hardware wants
     // another); rate and layout are the device's choice, so SDL needs no
     // resampler on the audio thread: the sounds are converted once instead.
-    backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    backend->device_ = library->OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (backend->device_ == 0) {
-        problem = SDL_GetError();
+        problem = library->GetError();
         return nullptr; // the destructor ends SDL's audio again
     }
     backend->format_ = OutputFormat{obtained.freq, obtained.channels};
@@ -48,7 +55,7 @@ std::unique_ptr<SdlSoundBackend> SdlSoundBackend::openDevice(std::string& proble
         return decodeSoundFile(name, format);
     });
     // Started once for good: the callback itself sleeps while nothing plays.
-    SDL_PauseAudioDevice(backend->device_, 0);
+    library->PauseAudioDevice(backend->device_, 0);
     return backend;
 }
 
@@ -62,9 +69,9 @@ SdlSoundBackend::~SdlSoundBackend()
         // The callback must not sleep when SDL closes the device: SDL waits
         // for the audio thread while holding the lock it calls us under.
         wake_.notify_all();
-        SDL_CloseAudioDevice(device_);
+        sdl().CloseAudioDevice(device_);
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SDLCALL SdlSoundBackend::fill(void* self, Uint8* stream, int length)

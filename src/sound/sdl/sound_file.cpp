@@ -2,8 +2,8 @@
 
 #include "platform/error.h"
 #include "sound/sdl/file_path.h"
+#include "sound/sdl/sdl_library.h"
 
-#include <SDL.h>
 
 #include <cstring>
 #include <filesystem>
@@ -87,7 +87,11 @@ bool hasWaveHeader(const std::vector<char>& bytes)
 }
 
 struct WavBuffer {
-    ~WavBuffer() { SDL_FreeWAV(data); }
+    ~WavBuffer()
+    {
+        if (data)
+            sdl().FreeWAV(data);
+    }
     Uint8* data = nullptr;
     Uint32 length = 0;
 };
@@ -98,7 +102,11 @@ std::shared_ptr<const Sound> decodeSoundFile(std::string_view programName, const
 {
     // A WAV cut short (a bad copy or download) is an error to show, not a
     // sound that silently stops early: SDL's default would play what is there.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    std::string problem;
+    const SdlLibrary* library = loadSdlLibrary(problem);
+    if (!library)
+        fail(programName, "SDL2 cannot be loaded (" + problem + ")");
+    library->SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
 
     const fs::path path = programPath(programName);
     checkIsFile(programName, path);
@@ -112,9 +120,9 @@ std::shared_ptr<const Sound> decodeSoundFile(std::string_view programName, const
     // encodings out of SDL and gives one place for read errors.
     SDL_AudioSpec spec{};
     WavBuffer wav;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &wav.data, &wav.length))
-        fail(programName, "not a valid WAV file (" + std::string(SDL_GetError()) + ")");
+    SDL_RWops* source = library->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!source || !library->LoadWAV_RW(source, 1, &spec, &wav.data, &wav.length))
+        fail(programName, "not a valid WAV file (" + std::string(library->GetError()) + ")");
 
     // A WAV file without samples is a sound of no length: playing it is silence.
     if (wav.length == 0)
@@ -124,16 +132,16 @@ std::shared_ptr<const Sound> decodeSoundFile(std::string_view programName, const
     // (In one go: SDL's streaming converter loses the last few hundred frames
     // of a resampled sound at its flush.)
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                          static_cast<Uint8>(format.channels), format.frequency) < 0)
-        fail(programName, "the sound cannot be converted (" + std::string(SDL_GetError()) + ")");
+    if (library->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                               static_cast<Uint8>(format.channels), format.frequency) < 0)
+        fail(programName, "the sound cannot be converted (" + std::string(library->GetError()) + ")");
     const std::size_t capacity = static_cast<std::size_t>(wav.length) * static_cast<std::size_t>(cvt.len_mult);
     std::vector<Uint8> work(capacity + sizeof(std::int16_t));
     std::memcpy(work.data(), wav.data, wav.length);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(wav.length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
-        fail(programName, "the sound cannot be converted (" + std::string(SDL_GetError()) + ")");
+    if (cvt.needed && library->ConvertAudio(&cvt) != 0)
+        fail(programName, "the sound cannot be converted (" + std::string(library->GetError()) + ")");
     const std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : wav.length;
 
     auto sound = std::make_shared<Sound>();

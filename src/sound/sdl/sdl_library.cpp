@@ -1,0 +1,82 @@
+#include "sound/sdl/sdl_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace mombaro::sdl {
+
+namespace {
+
+// SDL2's stable name on every Linux system since 2.0.0.
+constexpr const char* kSdlSoname = "libSDL2-2.0.so.0";
+
+struct Loaded {
+    SdlLibrary functions{};
+    std::string problem; // empty when loaded
+};
+
+template <typename Function> bool resolve(void* handle, const char* name, Function& function, std::string& problem)
+{
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (!function && problem.empty())
+        problem = std::string(kSdlSoname) + " has no function " + name;
+    return function != nullptr;
+}
+
+Loaded load()
+{
+    Loaded loaded;
+    // Never closed: SDL's audio thread and its atexit work run from it.
+    void* handle = dlopen(kSdlSoname, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        loaded.problem = why ? why : "SDL2 cannot be loaded";
+        return loaded;
+    }
+    SdlLibrary& f = loaded.functions;
+    std::string& p = loaded.problem;
+    resolve(handle, "SDL_SetHint", f.SetHint, p);
+    resolve(handle, "SDL_GetError", f.GetError, p);
+    resolve(handle, "SDL_InitSubSystem", f.InitSubSystem, p);
+    resolve(handle, "SDL_QuitSubSystem", f.QuitSubSystem, p);
+    resolve(handle, "SDL_OpenAudioDevice", f.OpenAudioDevice, p);
+    resolve(handle, "SDL_PauseAudioDevice", f.PauseAudioDevice, p);
+    resolve(handle, "SDL_CloseAudioDevice", f.CloseAudioDevice, p);
+    resolve(handle, "SDL_RWFromConstMem", f.RWFromConstMem, p);
+    resolve(handle, "SDL_LoadWAV_RW", f.LoadWAV_RW, p);
+    resolve(handle, "SDL_FreeWAV", f.FreeWAV, p);
+    resolve(handle, "SDL_BuildAudioCVT", f.BuildAudioCVT, p);
+    resolve(handle, "SDL_ConvertAudio", f.ConvertAudio, p);
+    return loaded;
+}
+
+const Loaded& loaded()
+{
+    static const Loaded library = load(); // thread-safe, once
+    return library;
+}
+
+} // namespace
+
+const SdlLibrary* loadSdlLibrary(std::string& problem)
+{
+    const Loaded& library = loaded();
+    if (!library.problem.empty()) {
+        problem = library.problem;
+        return nullptr;
+    }
+    return &library.functions;
+}
+
+const SdlLibrary& sdl()
+{
+    std::string problem;
+    const SdlLibrary* library = loadSdlLibrary(problem);
+    if (!library)
+        std::abort(); // a caller skipped loadSdlLibrary's answer
+    return *library;
+}
+
+} // namespace mombaro::sdl
