@@ -17,12 +17,11 @@ struct Loaded {
     std::string problem; // empty when loaded
 };
 
-template <typename Function> bool resolve(void* handle, const char* name, Function& function, std::string& problem)
+template <typename Function> void resolve(void* handle, const char* name, Function& function, std::string& problem)
 {
     function = reinterpret_cast<Function>(dlsym(handle, name));
     if (!function && problem.empty())
         problem = std::string(kSdlSoname) + " has no function " + name;
-    return function != nullptr;
 }
 
 Loaded load()
@@ -35,20 +34,9 @@ Loaded load()
         loaded.problem = why ? why : "SDL2 cannot be loaded";
         return loaded;
     }
-    SdlLibrary& f = loaded.functions;
-    std::string& p = loaded.problem;
-    resolve(handle, "SDL_SetHint", f.SetHint, p);
-    resolve(handle, "SDL_GetError", f.GetError, p);
-    resolve(handle, "SDL_InitSubSystem", f.InitSubSystem, p);
-    resolve(handle, "SDL_QuitSubSystem", f.QuitSubSystem, p);
-    resolve(handle, "SDL_OpenAudioDevice", f.OpenAudioDevice, p);
-    resolve(handle, "SDL_PauseAudioDevice", f.PauseAudioDevice, p);
-    resolve(handle, "SDL_CloseAudioDevice", f.CloseAudioDevice, p);
-    resolve(handle, "SDL_RWFromConstMem", f.RWFromConstMem, p);
-    resolve(handle, "SDL_LoadWAV_RW", f.LoadWAV_RW, p);
-    resolve(handle, "SDL_FreeWAV", f.FreeWAV, p);
-    resolve(handle, "SDL_BuildAudioCVT", f.BuildAudioCVT, p);
-    resolve(handle, "SDL_ConvertAudio", f.ConvertAudio, p);
+#define MOMBARO_SDL_RESOLVE(name) resolve(handle, "SDL_" #name, loaded.functions.name, loaded.problem);
+    MOMBARO_SDL_FUNCTIONS(MOMBARO_SDL_RESOLVE)
+#undef MOMBARO_SDL_RESOLVE
     return loaded;
 }
 

@@ -14,19 +14,15 @@
 
 namespace mombaro::sdl {
 
+// The SDL functions the sound uses, each named without its SDL_ prefix.
+#define MOMBARO_SDL_FUNCTIONS(X)                                                                   \
+    X(SetHint) X(GetError) X(InitSubSystem) X(QuitSubSystem) X(OpenAudioDevice) X(PauseAudioDevice) \
+    X(CloseAudioDevice) X(RWFromConstMem) X(LoadWAV_RW) X(FreeWAV) X(BuildAudioCVT) X(ConvertAudio)
+
 struct SdlLibrary {
-    decltype(&SDL_SetHint) SetHint;
-    decltype(&SDL_GetError) GetError;
-    decltype(&SDL_InitSubSystem) InitSubSystem;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem;
-    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
-    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
-    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
-    decltype(&SDL_RWFromConstMem) RWFromConstMem;
-    decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
-    decltype(&SDL_FreeWAV) FreeWAV;
-    decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
-    decltype(&SDL_ConvertAudio) ConvertAudio;
+#define MOMBARO_SDL_MEMBER(name) decltype(&SDL_##name) name;
+    MOMBARO_SDL_FUNCTIONS(MOMBARO_SDL_MEMBER)
+#undef MOMBARO_SDL_MEMBER
 };
 
 // Loads SDL2 on the first call (from any thread; later calls wait for the
