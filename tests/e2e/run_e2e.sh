@@ -136,7 +136,8 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 trap 'exit 141' PIPE
 
-now_ms() { date +%s%3N; }
+# shellcheck source=../lib/poll.sh
+source "$(dirname "$(readlink -f "$0")")/../lib/poll.sh"
 note() { printf '[%5d ms] %s\n' "$(($(now_ms) - started))" "$*"; }
 pass() { note "ok: $*"; }
 # A failed check that leaves the rest of the run meaningful.
@@ -152,18 +153,6 @@ die() {
 
 alive() { kill -0 "$pid" 2>/dev/null; }
 
-# poll TIMEOUT_MS COMMAND... : runs COMMAND until it succeeds or the time is up.
-# Gives up at once if the program has ended.
-poll() {
-    local deadline=$(($(now_ms) + $1))
-    shift
-    while :; do
-        "$@" && return 0
-        alive || return 1
-        [ "$(now_ms)" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
 
 # Window helpers. No window manager runs, so outer and client geometry agree.
 geometry() { # WINDOW -> "X Y WIDTH HEIGHT"

@@ -54,24 +54,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' INT TERM HUP
 
-now_ms() { date +%s%3N; }
+# shellcheck source=../lib/poll.sh
+source "$(dirname "$(readlink -f "$0")")/../lib/poll.sh"
 note() { printf '[%5d ms] %s\n' "$(($(now_ms) - started))" "$*"; }
 pass() { note "ok: $*"; }
 fail() { note "FAIL: $*"; failures=$((failures + 1)); }
 die() { note "FAIL: $*"; exit 1; }
 alive() { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; }
-# poll TIMEOUT_MS COMMAND...: until COMMAND succeeds, the time is up or the
-# program has ended.
-poll() {
-    local deadline=$(($(now_ms) + $1))
-    shift
-    while :; do
-        "$@" && return 0
-        alive || return 1
-        [ "$(now_ms)" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
 
 # ---------------------------------------------------------------------------
 # 1. The package and what it holds.
@@ -183,6 +172,8 @@ xset r off 2>/dev/null
 windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 first_window() { windows_named "$1" | head -n 1; }
 splash_up() { [ -n "$(first_window '^About Mombaro\.\.\.$')" ]; }
+# The console's window is shown (off the screen) once the splash window is painted.
+console_up() { [ -n "$(first_window '^Mombaro Simulator$')" ]; }
 # The console is the only visible window of that name; a second is a message box.
 error_boxes() { [ "$(windows_named '^Mombaro Simulator$' | wc -l)" -gt 1 ]; }
 geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
@@ -200,6 +191,7 @@ start() { # LOG ARGS...
     "$launcher" "$@" >"$work/$log" 2>&1 &
     pid=$!
     poll 15000 splash_up || die "the splash window did not appear within 15 s (launcher $*)"
+    poll 5000 console_up || die "the console window did not appear within 5 s of the splash window"
     console=$(first_window '^Mombaro Simulator$')
     splash=$(first_window '^About Mombaro\.\.\.$')
 }
