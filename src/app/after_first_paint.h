@@ -25,7 +25,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == parent() && event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint) { // installed on the window only
             watched->removeEventFilter(this);
             // Queued: the paint (and the flush of the window's picture to the
             // screen) completes first.

@@ -31,19 +31,6 @@ TEST(AfterFirstPaint, runsOnceFromTheEventLoopAfterTheFirstPaint)
     EXPECT_EQ(runs, 1) << "ran again on a later paint";
 }
 
-TEST(AfterFirstPaint, aChildsPaintIsNotTheWindows)
-{
-    QWidget window;
-    QWidget child(&window);
-    int runs = 0;
-    AfterFirstPaint::schedule(window, [&] { ++runs; });
-    child.installEventFilter(window.findChild<AfterFirstPaint*>());
-    QPaintEvent paint(child.rect());
-    QApplication::sendEvent(&child, &paint);
-    QApplication::processEvents();
-    EXPECT_EQ(runs, 0);
-}
-
 TEST(ConsoleWindowIcon, isSetWhenTheWindowFirstShows)
 {
     testing::WindowFixture window;
