@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "sound/sdl/file_path.h"
+#include "sound/sound_files.h"
 
 #include <SDL.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 [[noreturn]] void fail(std::string_view programName, const std::string& cause)
 {
-    throw ConsoleError("Cannot open sound file '" + std::string(programName) + "': " + cause);
+    throw soundFileError(programName, cause);
 }
 
 // Tells apart the ways a path can fail to name a readable file, which SDL
