@@ -15,6 +15,8 @@
 #include <QPaintEvent>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace mombaro {
 namespace {
 
@@ -56,9 +58,9 @@ TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent
     setContextMenuPolicy(Qt::PreventContextMenu);
     move(console_.windowLeft(), console_.windowTop());
     time_ = std::make_unique<QtTimeHost>(console_, [this] { repaintChanges(); }, this);
+    keyClock_.start();
     keyUpDelay_.setSingleShot(true);
-    keyUpDelay_.setInterval(kAutoRepeatPairWindowMs);
-    connect(&keyUpDelay_, &QTimer::timeout, this, [this] { deliverPendingKeyUp(); });
+    connect(&keyUpDelay_, &QTimer::timeout, this, [this] { passKeyUp(keyReleases_.expire(keyClock_.elapsed())); });
 }
 
 TForm1::~TForm1() = default;
@@ -202,44 +204,33 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    if (pendingKeyUp_ && pendingKeyUp_->qtKey == event->key()
-        && pendingKeyUp_->timestamp == event->timestamp()) {
-        // The held release was one half of an auto-repeat pair.
-        pendingKeyUp_.reset();
-        keyUpDelay_.stop();
-    } else {
-        deliverPendingKeyUp();
-    }
+    passKeyUp(keyReleases_.press(event->key(), event->timestamp()));
     const int vk = virtualKeyFromQt(event->key());
     feed([&] { console_.keyDown(vk); });
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event)
 {
-    // X11 sends a held key's repeats as release and press pairs with one
-    // timestamp. Qt marks most of them as repeats, but not when the press has
-    // not reached it yet; so a release waits a moment for a press of the same
-    // key at the same time before it counts as the key going up.
-    if (event->isAutoRepeat())
-        return;
-    deliverPendingKeyUp();
-    pendingKeyUp_ = PendingKeyUp{event->key(), event->timestamp()};
-    keyUpDelay_.start();
+    // Held a moment: it may be one half of an auto-repeat pair.
+    passKeyUp(keyReleases_.release(event->key(), event->timestamp(), event->isAutoRepeat(), keyClock_.elapsed()));
 }
 
 void TForm1::focusOutEvent(QFocusEvent* event)
 {
-    deliverPendingKeyUp();
+    passKeyUp(keyReleases_.flush());
     QWidget::focusOutEvent(event);
 }
 
-void TForm1::deliverPendingKeyUp()
+void TForm1::passKeyUp(std::optional<int> qtKey)
 {
-    if (!pendingKeyUp_)
+    // A timer that fired a little early finds nothing due yet and waits again.
+    if (const auto due = keyReleases_.deadline())
+        keyUpDelay_.start(static_cast<int>(std::max<qint64>(0, *due - keyClock_.elapsed())));
+    else
+        keyUpDelay_.stop();
+    if (!qtKey)
         return;
-    const int vk = virtualKeyFromQt(pendingKeyUp_->qtKey);
-    pendingKeyUp_.reset();
-    keyUpDelay_.stop();
+    const int vk = virtualKeyFromQt(*qtKey);
     feed([&] { console_.keyUp(vk); });
 }
 

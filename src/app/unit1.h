@@ -4,10 +4,12 @@
 // console core, moves where the core says, and shows the core's errors. It
 // holds no game logic.
 
+#include "app/key_release_filter.h"
 #include "app/picture_book.h"
 #include "app/qt_time_host.h"
 #include "game/console.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -67,15 +69,9 @@ private:
     QPoint clientPoint(const QMouseEvent* event) const;
     void updateCursor(const QPoint& client);
     void repaintChanges();
-    void deliverPendingKeyUp();
-
-    // How long a key release waits for the press that would make it half of
-    // an auto-repeat pair; a key-up that late changes nothing a player sees.
-    static constexpr int kAutoRepeatPairWindowMs = 30;
-    struct PendingKeyUp {
-        int qtKey;
-        quint64 timestamp;
-    };
+    // Sets the key-up timer for the release the filter holds, then passes the
+    // key-up the filter gave, if any, to the console.
+    void passKeyUp(std::optional<int> qtKey);
 
     Console console_;
     PictureBook pictures_;
@@ -84,8 +80,9 @@ private:
     QWidget* splash_ = nullptr;
     std::vector<Rect> dirty_;   // kept between repaints, so its memory is reused
     QStringList pendingErrors_; // shown together in the next message box
-    std::optional<PendingKeyUp> pendingKeyUp_;
-    QTimer keyUpDelay_;
+    KeyReleaseFilter keyReleases_;
+    QElapsedTimer keyClock_; // the filter's time
+    QTimer keyUpDelay_;      // wakes the filter when a held release is due
 };
 
 } // namespace mombaro

@@ -2,6 +2,7 @@
 // A console window on the offscreen platform with doubles for its services.
 
 #include "app/unit1.h"
+#include "memory_store.h"
 #include "platform/error.h"
 #include "recording_sound.h"
 #include "virtual_wall_clock.h"
@@ -12,13 +13,6 @@
 #include <string>
 
 namespace mombaro::testing {
-
-
-class EmptyStore final : public ScoreStore {
-public:
-    std::int32_t readInteger(std::string_view, std::int32_t d) override { return d; }
-    std::int32_t writeInteger(std::string_view, std::int32_t value) override { return value; }
-};
 
 // The wall clock of the window tests: noon, standing still.
 inline VirtualWallClock noonClock()
@@ -42,7 +36,7 @@ inline PictureBook plainPictures(const std::map<std::string, QImage>& drawn = {}
 
 struct WindowFixture {
     RecordingSound sound;
-    EmptyStore store;
+    MemoryStore store;
     VirtualWallClock clock = noonClock();
     TForm1 form;
 

@@ -18,7 +18,7 @@ public:
 
 struct HostFixture : ::testing::Test {
     testing::RecordingSound sound;
-    testing::EmptyStore store;
+    testing::MemoryStore store;
     testing::VirtualWallClock wallClock = testing::noonClock();
     TickCounter counter;
     Console console{{sound, store, wallClock}, &counter};

@@ -17,7 +17,7 @@ class ConsoleShell : public ::testing::Test, protected ConsoleFixture {};
 
 TEST_F(ConsoleShell, creationSetsTheIdleConsoleReadsBothScoresAndOpensTheSevenChannelsInOrder)
 {
-    store.values = {{"HiscoreA", 120}, {"HiscoreB", 7}};
+    storeBestScores(120, 7);
     console.create();
     const GameState& s = console.state();
     EXPECT_FALSE(s.Aperto);
@@ -42,13 +42,23 @@ TEST_F(ConsoleShell, creationSetsTheIdleConsoleReadsBothScoresAndOpensTheSevenCh
 
 TEST_F(ConsoleShell, aBestScoreThatIsNotTextIsReportedCountsAsZeroAndStartUpGoesOn)
 {
-    store.notText = {"HiscoreA"};
-    store.values = {{"HiscoreB", 55}};
+    store.plantNonText("HiscoreA");
+    store.plantText("HiscoreB", "55");
     console.create();
     EXPECT_EQ(observer.errors, (std::vector<std::string>{"Invalid data type for 'HiscoreA'"}));
     EXPECT_EQ(console.state().HiscoreA, 0);
     EXPECT_EQ(console.state().HiscoreB, 55);
     EXPECT_EQ(sound.calls.size(), 7u);
+}
+
+TEST_F(ConsoleShell, bestScoresStoredUnderNamesInAnotherLetterCaseAreRead)
+{
+    store.plantText("hiscorea", "42");
+    store.plantText("HISCOREB", "12");
+    console.create();
+    EXPECT_EQ(console.state().HiscoreA, 42);
+    EXPECT_EQ(console.state().HiscoreB, 12);
+    EXPECT_TRUE(observer.errors.empty());
 }
 
 TEST_F(ConsoleShell, aSoundThatCannotBeOpenedIsReportedOnceAndTheOtherChannelsStillOpen)

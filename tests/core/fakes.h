@@ -1,16 +1,14 @@
 #pragma once
 // The console with its doubles wired in, and helpers for setting up games.
-// The doubles of sound and time are the shared ones of tests/doubles.
+// The doubles of sound, store and time are the shared ones of tests/doubles.
 
 #include "game/console.h"
 #include "game/random.h"
-#include "platform/error.h"
+#include "memory_store.h"
 #include "recording_sound.h"
 #include "virtual_wall_clock.h"
 
-#include <algorithm>
 #include <initializer_list>
-#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -18,33 +16,6 @@
 #include <vector>
 
 namespace mombaro::testing {
-
-class FakeStore final : public ScoreStore {
-public:
-    std::map<std::string, std::int32_t> values;
-    std::set<std::string> notText;
-    std::set<std::string> refused; // value names whose write fails
-    std::vector<std::string> reads;
-
-    std::int32_t readInteger(std::string_view name, std::int32_t def) override
-    {
-        reads.emplace_back(name);
-        if (notText.count(std::string(name)))
-            throw invalidDataType(name);
-        auto it = values.find(std::string(name));
-        return it == values.end() ? def : it->second;
-    }
-    // Names are matched exactly here; like every store it keeps a higher
-    // value already stored under the name.
-    std::int32_t writeInteger(std::string_view name, std::int32_t value) override
-    {
-        if (refused.count(std::string(name)))
-            throw failedToSetData(name);
-        std::int32_t& stored = values.try_emplace(std::string(name), value).first->second;
-        stored = std::max(stored, value);
-        return stored;
-    }
-};
 
 class RecordingObserver final : public ConsoleObserver {
 public:
@@ -74,11 +45,18 @@ public:
 // A console with every double wired in.
 struct ConsoleFixture {
     RecordingSound sound;
-    FakeStore store;
+    MemoryStore store;
     VirtualWallClock clock;
     RecordingObserver observer;
     Console console{{sound, store, clock}, &observer};
 
+    // The best scores in the store before start-up, under the names the
+    // console reads.
+    void storeBestScores(std::int32_t a, std::int32_t b)
+    {
+        store.plantText("HiscoreA", std::to_string(a));
+        store.plantText("HiscoreB", std::to_string(b));
+    }
     bool lit(std::string_view name) const { return console.screen().visible(elementId(name)); }
     std::string digits() const
     {

@@ -84,7 +84,7 @@ class GameButtonPress : public Buttons, public ::testing::WithParamInterface<Gam
 TEST_P(GameButtonPress, stopsEveryTimerAndSoundClearsTheScreenAndShowsTheBestScore)
 {
     const GameButton& b = GetParam();
-    store.values = {{"HiscoreA", 57}, {"HiscoreB", 8}};
+    storeBestScores(57, 8);
     startAndOpen();
     for (int i = 0; i < kTimerCount; ++i)
         console.timer(static_cast<TimerId>(i)).setEnabled(true);
@@ -325,7 +325,7 @@ TEST_F(Buttons, theRightAndMiddleButtonsShowTheBestScoreAndStartTheGameButLeaveT
     for (const GameButton& b : {kGameA, kGameB}) {
         for (MouseButton mb : {MouseButton::Right, MouseButton::Middle}) {
             GameFixture f;
-            f.store.values = {{"HiscoreA", 12}, {"HiscoreB", 345}};
+            f.storeBestScores(12, 345);
             f.startAndOpen();
             const Rect& r = element(elementId(b.picture)).place;
             f.console.mouseDown(r.left + r.width / 2, r.top + r.height / 2, mb);
@@ -347,7 +347,7 @@ TEST_F(Buttons, theRightAndMiddleButtonsShowTheBestScoreAndStartTheGameButLeaveT
 
 TEST_F(Buttons, aStoredBestScoreAboveNineHundredNinetyNineIsShownAndKeptAs999)
 {
-    store.values = {{"HiscoreA", 1500}, {"HiscoreB", 1000}};
+    storeBestScores(1500, 1000);
     startAndOpen();
     press("Puls_GameA");
     EXPECT_EQ(digits(), "-999");

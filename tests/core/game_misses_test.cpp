@@ -421,7 +421,7 @@ TEST_F(GameOver, onlyAScoreAboveTheBestOfTheGamePlayedIsSavedUnderItsName)
     };
     for (const BestCase& b : table) {
         GameFixture f;
-        f.store.values = {{"HiscoreA", b.storedA}, {"HiscoreB", b.storedB}};
+        f.storeBestScores(b.storedA, b.storedB);
         f.startGame(b.mode == 1 ? "Puls_GameA" : "Puls_GameB");
         GameState& s = f.console.state();
         s.Score = b.score;
@@ -431,9 +431,15 @@ TEST_F(GameOver, onlyAScoreAboveTheBestOfTheGamePlayedIsSavedUnderItsName)
         f.console.runUntil(kOver - 1);
         EXPECT_EQ(s.HiscoreA, b.storedA) << b.name << ": no change before the game is over";
         f.console.runUntil(kOver);
+        // A name written in another letter case replaces the stored value.
         std::map<std::string, std::int32_t> expected = {{"HiscoreA", b.storedA}, {"HiscoreB", b.storedB}};
-        expected.insert(b.written.begin(), b.written.end());
-        EXPECT_EQ(f.store.values, expected) << b.name;
+        for (auto& [name, stored] : expected) {
+            for (const auto& [written, score] : b.written) {
+                if (sameValueName(name, written))
+                    stored = score;
+            }
+        }
+        EXPECT_EQ(f.store.integers(), expected) << b.name;
         const bool raisesA = b.written.count("HiScoreA") != 0;
         const bool raisesB = b.written.count("HiScoreB") != 0;
         EXPECT_EQ(s.HiscoreA, raisesA ? b.score : b.storedA) << b.name;
@@ -445,11 +451,11 @@ TEST_F(GameOver, onlyAScoreAboveTheBestOfTheGamePlayedIsSavedUnderItsName)
 
 TEST_F(GameOver, aRefusedWriteIsReportedOnceAndTheBlinkingStillBegins)
 {
-    store.refused = {"HiScoreA"};
+    store.refuseWrites("HiScoreA");
     lastMiss(1, 12);
     console.runUntil(kOver);
     EXPECT_EQ(observer.errors, (std::vector<std::string>{"Failed to set data for 'HiScoreA'"}));
-    EXPECT_EQ(store.values.count("HiScoreA"), 0u);
+    EXPECT_EQ(store.text("HiScoreA"), std::nullopt);
     EXPECT_EQ(console.state().HiscoreA, 12);
     EXPECT_EQ(console.timer(TimerId::Lampeggio).interval(), 3750);
     EXPECT_TRUE(console.timer(TimerId::Lampeggio).enabled());
@@ -464,10 +470,10 @@ TEST_F(GameOver, aHigherBestScoreTheStoreAlreadyHoldsStaysAndIsShown)
 {
     // Another copy of the program saved 358 after this one read the best
     // scores at start-up.
-    store.values["HiScoreA"] = 358;
+    store.plantText("HiScoreA", "358");
     lastMiss(1, 334);
     console.runUntil(kOver);
-    EXPECT_EQ(store.values["HiScoreA"], 358) << "the store keeps the higher score";
+    EXPECT_EQ(store.text("HiScoreA"), "358") << "the store keeps the higher score";
     EXPECT_EQ(console.state().HiscoreA, 358) << "the console takes the score the store kept";
     EXPECT_TRUE(observer.errors.empty());
     EXPECT_TRUE(console.timer(TimerId::Lampeggio).enabled());
@@ -487,7 +493,7 @@ TEST_F(GameOver, aWholeGameWithoutKeysIsThreeBurnsAndEndsWithThreePoints)
 {
     for (const char* button : {"Puls_GameA", "Puls_GameB"}) {
         GameFixture f;
-        f.store.values = {{"HiscoreA", 2}, {"HiscoreB", 2}};
+        f.storeBestScores(2, 2);
         f.startAndOpen();
         f.clickAt(button);
         const GameState& s = f.console.state();
@@ -520,9 +526,8 @@ TEST_F(GameOver, aWholeGameWithoutKeysIsThreeBurnsAndEndsWithThreePoints)
         EXPECT_TRUE(f.lit("Im_Miss3"));
         EXPECT_EQ(f.digits(), "-003");
         const bool gameA = std::string_view(button) == "Puls_GameA";
-        EXPECT_EQ(f.store.values, (std::map<std::string, std::int32_t>{{"HiscoreA", 2},
-                                                                       {"HiscoreB", 2},
-                                                                       {gameA ? "HiScoreA" : "HiScoreB", 3}}))
+        EXPECT_EQ(f.store.integers(),
+                  (std::map<std::string, std::int32_t>{{"HiscoreA", gameA ? 3 : 2}, {"HiscoreB", gameA ? 2 : 3}}))
             << button;
         EXPECT_EQ(gameA ? s.HiscoreA : s.HiscoreB, 3);
         EXPECT_EQ(gameA ? s.HiscoreB : s.HiscoreA, 2);

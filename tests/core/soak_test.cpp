@@ -14,7 +14,7 @@
 namespace mombaro {
 namespace {
 
-using testing::FakeStore;
+using testing::MemoryStore;
 using testing::RecordingSound;
 using testing::VirtualWallClock;
 
@@ -202,7 +202,7 @@ TEST_P(Soak, anHourOfRandomPlayKeepsEveryInvariant)
 {
     const Console* current = nullptr;
     RecordingSound sound;
-    FakeStore store;
+    MemoryStore store;
     // The time of day moves on with virtual time, so every reseed draws anew.
     VirtualWallClock clock(Millis{GetParam()} * 7919 % (24 * 3600 * 1000), 0);
     clock.elapsed = [&current] { return current ? current->now() : Millis{0}; };
@@ -217,8 +217,8 @@ TEST_P(Soak, anHourOfRandomPlayKeepsEveryInvariant)
     EXPECT_TRUE(watch.errors.empty()) << watch.errors.front();
     EXPECT_GT(watch.checks, 10000) << "the player hardly played";
     // What the store holds is what the console shows as the best scores.
-    EXPECT_EQ(store.values.count("HiScoreA") ? store.values["HiScoreA"] : 0, console.state().HiscoreA);
-    EXPECT_EQ(store.values.count("HiScoreB") ? store.values["HiScoreB"] : 0, console.state().HiscoreB);
+    EXPECT_EQ(store.readInteger("HiScoreA", 0), console.state().HiscoreA);
+    EXPECT_EQ(store.readInteger("HiScoreB", 0), console.state().HiscoreB);
 }
 
 INSTANTIATE_TEST_SUITE_P(TenPlayers, Soak, ::testing::Range<std::uint32_t>(1, 11),

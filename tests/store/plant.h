@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/error.h"
+#include "error_of.h"
 
-#include <functional>
 #include <string>
 
 namespace mombaro::testing {
@@ -26,17 +25,6 @@ inline void plantValue(const QString& path, const std::string& name, const QVari
 inline void plantText(const QString& path, const std::string& name, const std::string& text)
 {
     plantValue(path, name, QString::fromStdString(text));
-}
-
-// The text of the error the action raised, or "(no error)".
-inline std::string errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ConsoleError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 } // namespace mombaro::testing

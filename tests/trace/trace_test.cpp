@@ -1,8 +1,7 @@
 // The headless runner: scripts in, trace lines out.
 #include "trace_runner.h"
 
-#include "platform/error.h"
-#include "trace_store.h"
+#include "memory_store.h"
 
 #include <gtest/gtest.h>
 
@@ -87,22 +86,18 @@ TEST(Trace, aScriptSavedWithAByteOrderMarkRunsLikeAnyOther)
     EXPECT_EQ(marked.lines, plain.lines);
 }
 
-// A store that takes no value, as a store file in a folder nobody can create.
-class RefusingStore final : public PlantableStore {
-public:
-    std::int32_t readInteger(std::string_view, std::int32_t d) override { return d; }
-    std::int32_t writeInteger(std::string_view name, std::int32_t) override { throw failedToSetData(name); }
-    void plantText(const std::string& name, const std::string&) override { writeInteger(name, 0); }
-    void plantNonText(const std::string& name) override { writeInteger(name, 0); }
-};
-
 TEST(Trace, setupValuesTheStoreRefusesStopTheRunWithStatusTwo)
 {
     for (const char* script : {"stored HiscoreA 5\n0 end\n", "stored-binary HiscoreB\n0 end\n"}) {
         std::istringstream in(script);
         std::ostringstream out, err;
         TraceOptions options;
-        options.openStore = [] { return std::make_unique<RefusingStore>(); };
+        // A store that takes no value, as a store file in a folder nobody can create.
+        options.openStore = [] {
+            auto store = std::make_unique<testing::MemoryStore>();
+            store->refuseEveryWrite();
+            return store;
+        };
         EXPECT_EQ(runTrace(in, out, err, options), 2) << script;
         EXPECT_NE(err.str().find("could not take the setup's stored values: Failed to set data for 'Hiscore"),
                   std::string::npos)

@@ -12,24 +12,25 @@
 namespace mombaro {
 namespace {
 
-class FileStore final : public PlantableStore {
+class FileStore final : public testing::PlantableStore {
 public:
     explicit FileStore(const std::string& path) : store_(QString::fromStdString(path)) {}
     std::int32_t readInteger(std::string_view name, std::int32_t defaultValue) override
     {
         return store_.readInteger(name, defaultValue);
     }
-    std::int32_t writeInteger(std::string_view name, std::int32_t value) override
+
+private:
+    std::int32_t putInteger(std::string_view name, std::int32_t value) override
     {
         return store_.writeInteger(name, value);
     }
-    void plantText(const std::string& name, const std::string& text) override
+    void putText(const std::string& name, const std::string& text) override
     {
         plant(name, QString::fromStdString(text));
     }
-    void plantNonText(const std::string& name) override { plant(name, QByteArray("\x01\x02\x03", 3)); }
+    void putNonText(const std::string& name) override { plant(name, QByteArray("\x01\x02\x03", 3)); }
 
-private:
     // Setup values go in through QSettings, which writes any type and any text
     // in its own format, stored exactly under name in whatever letter case it
     // has. They are written before a run, not by the game.
@@ -56,7 +57,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<PlantableStore> openFileStore(const std::string& path)
+std::unique_ptr<testing::PlantableStore> openFileStore(const std::string& path)
 {
     return std::make_unique<FileStore>(path);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // --store FILE: the real per-user store format, kept in FILE.
 
-#include "trace_store.h"
+#include "memory_store.h"
 
 #include <memory>
 #include <string>
 
 namespace mombaro {
 
-std::unique_ptr<PlantableStore> openFileStore(const std::string& path);
+std::unique_ptr<testing::PlantableStore> openFileStore(const std::string& path);
 
 } // namespace mombaro

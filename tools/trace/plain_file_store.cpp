@@ -93,7 +93,7 @@ std::string spellValue(std::string_view text)
     return needsQuotes ? '"' + body + '"' : body;
 }
 
-class PlainFileStore final : public PlantableStore {
+class PlainFileStore final : public testing::PlantableStore {
 public:
     explicit PlainFileStore(std::string path) : path_(std::move(path)) {}
 
@@ -109,7 +109,8 @@ public:
         return parseStoredInteger(value.text).value_or(defaultValue);
     }
 
-    std::int32_t writeInteger(std::string_view name, std::int32_t value) override
+private:
+    std::int32_t putInteger(std::string_view name, std::int32_t value) override
     {
         // A best score is never lowered, as in the per-user store.
         const Lines lines = load();
@@ -122,10 +123,9 @@ public:
         put(name, storedIntegerText(value));
         return value;
     }
-    void plantText(const std::string& name, const std::string& text) override { put(name, spellValue(text)); }
-    void plantNonText(const std::string& name) override { put(name, "@ByteArray(\\x1\\x2\\x3)"); }
+    void putText(const std::string& name, const std::string& text) override { put(name, spellValue(text)); }
+    void putNonText(const std::string& name) override { put(name, "@ByteArray(\\x1\\x2\\x3)"); }
 
-private:
     struct Lines {
         std::vector<std::string> text;
         std::vector<bool> topLevel; // the line lies in the top-level values
@@ -234,7 +234,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<PlantableStore> openFileStore(const std::string& path)
+std::unique_ptr<testing::PlantableStore> openFileStore(const std::string& path)
 {
     return std::make_unique<PlainFileStore>(path);
 }

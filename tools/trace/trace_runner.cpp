@@ -1,9 +1,9 @@
 #include "trace_runner.h"
 
 #include "game/console.h"
+#include "memory_store.h"
 #include "platform/error.h"
 #include "recording_sound.h"
-#include "trace_store.h"
 #include "virtual_wall_clock.h"
 
 #include <iostream>
@@ -250,9 +250,9 @@ int runTrace(std::istream& script, std::ostream& out, std::ostream& err, const T
         return 2;
     }
 
-    std::unique_ptr<PlantableStore> store;
+    std::unique_ptr<testing::PlantableStore> store;
     try {
-        store = options.openStore ? options.openStore() : std::make_unique<MemoryScoreStore>();
+        store = options.openStore ? options.openStore() : std::make_unique<testing::MemoryStore>();
         for (const auto& [name, text] : setup.stored)
             store->plantText(name, text);
         for (const auto& name : setup.storedBinary)
@@ -263,7 +263,7 @@ int runTrace(std::istream& script, std::ostream& out, std::ostream& err, const T
         return 2;
     }
     if (setup.unwritable)
-        store = std::make_unique<UnwritableStore>(std::move(store));
+        store->refuseEveryWrite();
 
     // The time of day follows virtual time from the script's starting moment;
     // opening a sound file succeeds unless the script named it missing.

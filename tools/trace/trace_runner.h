@@ -9,12 +9,14 @@
 
 namespace mombaro {
 
+namespace testing {
 class PlantableStore;
+}
 
 struct TraceOptions {
     // Opens the store the console uses (--store FILE); without it the store
     // lives in memory. The setup's stored values are planted in it first.
-    std::function<std::unique_ptr<PlantableStore>()> openStore;
+    std::function<std::unique_ptr<testing::PlantableStore>()> openStore;
 };
 
 // Runs the script; returns 0 for a script that ran and 2 for a malformed one

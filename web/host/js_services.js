@@ -2,9 +2,10 @@
 // day and the best-score store. The page hands its implementations in as
 // Module.services when it creates the module.
 mergeInto(LibraryManager.library, {
+  // path: the sound file relative to the page ('SOUND/START.WAV').
   // 0: open; 1: the file could not be loaded; 2: it could not be decoded.
-  mb_js_sound_open: function (channel, fileName) {
-    return Module.services.soundOpen(channel, UTF8ToString(fileName));
+  mb_js_sound_open: function (channel, path) {
+    return Module.services.soundOpen(channel, UTF8ToString(path));
   },
   // call: 0 play, 1 stop, 2 rewind.
   mb_js_sound_call: function (channel, call) {

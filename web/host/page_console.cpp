@@ -12,6 +12,7 @@
 #include "game/console.h"
 #include "game/score_text.h"
 #include "platform/error.h"
+#include "sound/sound_files.h"
 
 #include <emscripten/emscripten.h>
 
@@ -38,11 +39,11 @@ class PageSound final : public SoundBackend {
 public:
     void open(Channel channel, std::string_view fileName) override
     {
-        const std::string name(fileName);
-        switch (mb_js_sound_open(static_cast<int>(channel), name.c_str())) {
+        // The page keeps its sounds under relative paths ("SOUND/START.WAV").
+        switch (mb_js_sound_open(static_cast<int>(channel), programRelativePath(fileName).c_str())) {
         case 0: return;
-        case 2: throw ConsoleError("Cannot open sound file '" + name + "': the browser cannot decode it");
-        default: throw ConsoleError("Cannot open sound file '" + name + "': the file could not be loaded");
+        case 2: throw soundFileError(fileName, "the browser cannot decode it");
+        default: throw soundFileError(fileName, "the file could not be loaded");
         }
     }
     void play(Channel channel) override { mb_js_sound_call(static_cast<int>(channel), 0); }

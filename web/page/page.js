@@ -202,9 +202,8 @@
   }
 
   const soundServices = {
-    soundOpen(channel, fileName) {
-      // The program names its files as '.\SOUND\START.WAV'.
-      const path = fileName.replace(/^\.[\\/]/, '').replace(/\\/g, '/');
+    soundOpen(channel, path) {
+      // path: relative, as the core gives it ('SOUND/START.WAV').
       if (!AudioContextClass) {
         channels[channel].open(null); // no Web Audio: every channel stays silent, said once on the page
         return 0;

@@ -1,14 +1,11 @@
 #include "sound/sdl/file_path.h"
 
+#include "sound/sound_files.h"
+
+#include <string>
 #include <system_error>
 
 namespace mombaro::sdl {
-
-namespace {
-
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-} // namespace
 
 std::filesystem::path programPath(std::string_view name)
 {
@@ -20,17 +17,8 @@ std::filesystem::path programPath(std::string_view name)
     // opening it then fails with a clear cause instead of here.
     if (error)
         path.clear();
-
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = start;
-        while (end < name.size() && !isSeparator(name[end]))
-            ++end;
-        const std::string_view part = name.substr(start, end - start);
-        if (!part.empty() && part != ".")
-            path /= std::filesystem::path(std::string(part));
-        start = end + 1;
-    }
+    for (std::string_view part : programNameParts(name))
+        path /= std::filesystem::path(std::string(part));
     return path;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/error.h"
 #include "sound/sdl/file_path.h"
 #include "sound/sdl/sdl_library.h"
-
+#include "sound/sound_files.h"
 
 #include <cstring>
 #include <filesystem>
@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void fail(std::string_view programName, const std::string& cause)
 {
-    throw ConsoleError("Cannot open sound file '" + std::string(programName) + "': " + cause);
+    throw soundFileError(programName, cause);
 }
 
 // Tells apart the ways a path can fail to name a readable file, which SDL
