@@ -18,6 +18,7 @@
 
   // Figures for the benchmarks and the browser test; the page never reads them.
   const stats = (window.mombaroStats = {
+    scriptStarted: performance.now(),
     wakeUps: 0,
     lateness: [],
     consolePainted: null,
@@ -778,6 +779,7 @@
     let firstMissing = [];
     const paintFirst = async (bundled) => {
       firstMissing = await loadPictures('assets', pictures, [bundled], (e) => e.starts);
+      stats.firstPicturesDecoded = performance.now();
       fit();
       repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
       stats.consolePainted = performance.now();
@@ -828,6 +830,7 @@
     await Promise.all([soundsLoaded, captionLoaded]);
     startConsole();
     $('Puls_Play').disabled = false;
+    stats.consoleReady = performance.now();
     document.documentElement.dataset.ready = '1';
   }
 
