@@ -100,13 +100,37 @@ async function main() {
     // Load -> first painted console, from nothing in the cache each time.
     await page.send('Network.enable');
     await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+    // Where the time goes, by the page's own clock: the document, the page's
+    // script starting, the two files of the first paint (preloaded by the
+    // head), their pictures decoded, the paint.
     const loads = [];
+    const steps = [];
     for (let i = 0; i < LOADS; ++i) {
       await page.goto(`${url}/index.html?${i}`);
       await ready(page);
-      loads.push(await page.evaluate('mombaroStats.consolePainted'));
+      const step = await page.evaluate(`(() => {
+        const document = performance.getEntriesByType('navigation')[0];
+        const arrived = (file) => {
+          const entry = performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname.endsWith(file));
+          return entry ? entry.responseEnd : NaN;
+        };
+        return {
+          documentArrived: document.responseEnd,
+          scriptStarted: mombaroStats.scriptStarted,
+          domContentLoaded: document.domContentLoadedEventStart,
+          catalogueArrived: arrived('/assets/catalogue.json'),
+          firstPicturesArrived: arrived('/assets/first.bin'),
+          firstPicturesDecoded: mombaroStats.firstPicturesDecoded,
+          consolePainted: mombaroStats.consolePainted,
+          consoleReady: mombaroStats.consoleReady,
+        };
+      })()`);
+      loads.push(step.consolePainted);
+      steps.push(step);
     }
     figures.firstPaint = { loads: LOADS, medianMs: median(loads), p90Ms: quantile(loads, 0.9), minMs: Math.min(...loads) };
+    figures.firstPaint.medianStepsMs = Object.fromEntries(
+      Object.keys(steps[0]).map((k) => [k, Math.round(10 * median(steps.map((s) => s[k]))) / 10]));
 
     // What the page loaded, and its size compressed.
     const resources = await page.evaluate(`[location.href.split('?')[0], ...performance.getEntriesByType('resource').map((e) => e.name)]`);

@@ -18,6 +18,7 @@
 
   // Figures for the benchmarks and the browser test; the page never reads them.
   const stats = (window.mombaroStats = {
+    scriptStarted: performance.now(),
     wakeUps: 0,
     lateness: [],
     consolePainted: null,
@@ -301,9 +302,10 @@
     return off;
   }
 
-  // assets/pictures.bin: the 1x pictures in one file (bundle_pictures.py).
-  function fetchBundle() {
-    return fetch('assets/pictures.bin')
+  // The 1x pictures come in two files (bundle_pictures.py): assets/first.bin
+  // with those the console starts with, assets/pictures.bin with the others.
+  function fetchBundle(address) {
+    return fetch(address)
       .then((r) => (r.ok ? r.arrayBuffer() : null))
       .then((bytes) => {
         if (!bytes || bytes.byteLength < 4) return null;
@@ -314,19 +316,40 @@
       .catch(() => null);
   }
 
-  function bundledImage(bundle, name) {
-    const entry = bundle && bundle.index[name];
-    if (!entry) return Promise.resolve(null);
-    const data = new Uint8Array(bundle.bytes, bundle.start + entry[0], entry[1]);
-    return createImageBitmap(new Blob([data], { type: 'image/png' })).catch(() => null);
+  // WebCodecs' ImageDecoder takes the bytes as they are, without the round
+  // trip of a Blob: about twice as fast as createImageBitmap on a Blob, with
+  // the same pixels. Browsers without it use createImageBitmap.
+  async function decodePng(data) {
+    if (typeof ImageDecoder === 'function') {
+      try {
+        const decoder = new ImageDecoder({ data, type: 'image/png' });
+        const frame = (await decoder.decode()).image;
+        decoder.close();
+        try {
+          return await createImageBitmap(frame);
+        } finally {
+          frame.close();
+        }
+      } catch (e) {
+        /* decoded below */
+      }
+    }
+    return createImageBitmap(new Blob([data], { type: 'image/png' }));
   }
 
-  async function loadPictures(folder, into, bundle = null, wanted = () => true) {
+  function bundledImage(bundles, name) {
+    const bundle = bundles.find((b) => b && b.index[name]);
+    if (!bundle) return Promise.resolve(null);
+    const entry = bundle.index[name];
+    return decodePng(new Uint8Array(bundle.bytes, bundle.start + entry[0], entry[1])).catch(() => null);
+  }
+
+  async function loadPictures(folder, into, bundles = [], wanted = () => true) {
     const missing = [];
     await Promise.all(
       catalogue.elements.map(async (e, id) => {
         if (e.picture !== 'image' || into[id] || !wanted(e)) return;
-        const image = (await bundledImage(bundle, e.name)) || (await loadImage(`${folder}/${e.name}.png`));
+        const image = (await bundledImage(bundles, e.name)) || (await loadImage(`${folder}/${e.name}.png`));
         if (!image) {
           missing.push(e.name);
           return;
@@ -744,12 +767,31 @@
     if (!AudioContextClass) showNotice('This browser has no Web Audio: the game plays without sound.');
     showSplash();
 
-    // Requests in the order they are needed: the first picture, the module,
-    // the sounds (a browser sends a few at a time to one server).
+    // The first picture needs the catalogue (written by the core at build
+    // time) and the pictures shown at start: the case, the cover, the buttons.
+    // The page's head asked for both. Until they are painted the page starts
+    // nothing else, which would only compete with them.
     const catalogueLoaded = fetch('assets/catalogue.json')
       .then((r) => (r.ok ? r.json() : null))
       .catch(() => null);
-    const bundle = fetchBundle();
+    const first = fetchBundle('assets/first.bin');
+    let firstMissing = [];
+    const paintFirst = async (bundled) => {
+      firstMissing = await loadPictures('assets', pictures, [bundled], (e) => e.starts);
+      stats.firstPicturesDecoded = performance.now();
+      fit();
+      repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
+      stats.consolePainted = performance.now();
+      performance.mark('mombaro-console-painted');
+    };
+    await Promise.all([catalogueLoaded, first]).then(async ([known, bundled]) => {
+      if (!known) return;
+      useCatalogue(known);
+      await paintFirst(bundled);
+    });
+
+    // What the console needs to start: the module and its wasm, the other
+    // pictures, the sounds.
     const script = document.createElement('script');
     script.src = 'mombaro-core.js';
     const loaded = new Promise((resolve, reject) => {
@@ -758,28 +800,15 @@
     });
     document.head.appendChild(script);
     const wasm = fetch('mombaro-core.wasm').then((r) => (r.ok ? r.arrayBuffer() : undefined)).catch(() => undefined);
+    const rest = fetchBundle('assets/pictures.bin');
     const scales = fetch('assets/scales.json').then((r) => (r.ok ? r.json() : [1])).catch(() => [1]);
     const soundsLoaded = loadSounds();
     const captionLoaded = fetch('assets/Im_Foto.txt')
       .then((r) => (r.ok ? r.text() : ''))
       .then((t) => ($('La_Foto').textContent = t.split('\n')[0].trim()))
       .catch(() => {});
-
-    // The first picture needs the catalogue (written by the core at build
-    // time) and the pictures shown at start: the case, the cover, the buttons.
-    let firstMissing = [];
-    const paintFirst = async (bundled) => {
-      firstMissing = await loadPictures('assets', pictures, bundled, (e) => e.starts);
-      fit();
-      repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
-      stats.consolePainted = performance.now();
-      performance.mark('mombaro-console-painted');
-    };
-    const firstPaint = Promise.all([catalogueLoaded, bundle]).then(async ([known, bundled]) => {
-      if (!known) return;
-      useCatalogue(known);
-      await paintFirst(bundled);
-    });
+    const foto = $('Im_Foto');
+    foto.src = foto.dataset.src;
 
     await loaded;
     core = await window.createMombaroCore({
@@ -787,13 +816,12 @@
       wasmBinary: await wasm,
     });
     stats.coreReady = performance.now();
-    await firstPaint;
-    const bundled = await bundle;
+    const bundles = [await first, await rest];
     if (!catalogue) {
       useCatalogue(JSON.parse(core.UTF8ToString(core._mb_catalogue())));
-      await paintFirst(bundled);
+      await paintFirst(bundles[0]);
     }
-    const missing = firstMissing.concat(await loadPictures('assets', pictures, bundled));
+    const missing = firstMissing.concat(await loadPictures('assets', pictures, bundles));
     stats.picturesReady = performance.now();
     if (missing.length) showNotice(`Some pictures could not be loaded: ${missing.sort().join(', ')}.`);
     detailOffered = (await scales).includes(2);
@@ -801,6 +829,7 @@
     await Promise.all([soundsLoaded, captionLoaded]);
     startConsole();
     $('Puls_Play').disabled = false;
+    stats.consoleReady = performance.now();
     document.documentElement.dataset.ready = '1';
   }
 

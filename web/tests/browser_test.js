@@ -348,6 +348,42 @@ async function main() {
       await openCover(page);
     });
 
+    await test('the first paint is the starting console, before the module, the other pictures and the sounds', async (page) => {
+      // Those requests are held until the console has been painted.
+      const held = [];
+      let release = null;
+      page.browser.on((m) => {
+        if (m.sessionId !== page.sessionId || m.method !== 'Fetch.requestPaused') return;
+        if (release) release(m.params.requestId);
+        else held.push(m.params.requestId);
+      });
+      await page.send('Fetch.enable', {
+        patterns: ['*mombaro-core.js', '*mombaro-core.wasm', '*pictures.bin', '*.WAV'].map((urlPattern) => ({ urlPattern })),
+      });
+      page.browser.lastPage = page;
+      await page.goto(`${url}/index.html`);
+      await page.waitFor(`window.mombaroStats && mombaroStats.consolePainted !== null`, 'the first paint');
+      await page.evaluate(`window.firstPicture = document.getElementById('console').getContext('2d').getImageData(0, 0, 383, 580); true`);
+      assert.strictEqual(await page.evaluate('typeof createMombaroCore'), 'undefined', 'painted without the module');
+      release = (requestId) => page.send('Fetch.continueRequest', { requestId }).catch(() => {});
+      held.forEach(release);
+      await page.waitFor(`document.documentElement.dataset.ready === '1'`, 'the console to be ready');
+      await page.evaluate(PROBE);
+      assert.ok((await shows(page, 'Im_BaseTop')) > 0.95, 'the started console shows its closed cover');
+      for (const button of ['Puls_GameA', 'Puls_GameB', 'Puls_Time']) {
+        assert.ok((await shows(page, button)) > 0.95, `the started console shows ${button}`);
+      }
+      // The first picture is the started console's, pixel for pixel.
+      const differing = await page.evaluate(`(() => {
+        const now = document.getElementById('console').getContext('2d').getImageData(0, 0, 383, 580).data;
+        let n = 0;
+        for (let i = 0; i < now.length; i += 4) {
+          if (now[i] !== firstPicture.data[i] || now[i + 1] !== firstPicture.data[i + 1] || now[i + 2] !== firstPicture.data[i + 2]) n++;
+        }
+        return n; })()`);
+      assert.strictEqual(differing, 0, 'pixels that differ between the first paint and the started console');
+    });
+
     await test('without WebAssembly the page says so', async (page) => {
       await page.send('Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' });
       await page.goto(`${url}/index.html`);

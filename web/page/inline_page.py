@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Writes the page as served: index.html with its style sheet and its script
+put inside it, so the browser needs no further request before it runs the
+page and lays out its boxes.
+
+    inline_page.py INDEX_HTML STYLESHEET SCRIPT OUT
+"""
+import pathlib
+import re
+import sys
+
+
+def replace_once(html, tag, replacement, where):
+    if html.count(tag) != 1:
+        sys.exit(f"{where}: expected {tag!r} exactly once")
+    return html.replace(tag, replacement)
+
+
+def main():
+    index, stylesheet, script, out = map(pathlib.Path, sys.argv[1:5])
+    html = index.read_text(encoding="utf-8")
+    css = stylesheet.read_text(encoding="utf-8")
+    js = script.read_text(encoding="utf-8")
+    # Inside <style> and <script> the first closing tag ends the element.
+    if re.search(r"</style", css, re.IGNORECASE):
+        sys.exit(f"{stylesheet}: contains '</style', which would end the inline style early")
+    if re.search(r"</script|<!--", js, re.IGNORECASE):
+        sys.exit(f"{script}: contains '</script' or '<!--', which would break the inline script")
+    html = replace_once(html, f'<link rel="stylesheet" href="{stylesheet.name}">',
+                        f"<style>\n{css}</style>", index)
+    html = replace_once(html, f'<script src="{script.name}"></script>',
+                        f"<script>\n{js}</script>", index)
+    out.write_text(html, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
