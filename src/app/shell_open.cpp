@@ -1,5 +1,7 @@
 #include "app/shell_open.h"
 
+#include "platform/program_names.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -9,8 +11,8 @@ namespace mombaro {
 
 QString shellOpenTarget(const QString& programPath)
 {
-    QString relative = programPath;
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The program's own rule for the names it writes (".\readme.txt").
+    QString relative = QString::fromStdString(programRelativePath(programPath.toStdString()));
     // The manual is a program on the console's first desktop; here it is an
     // illustrated page, opened in the browser.
     const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));

@@ -1,6 +1,7 @@
 #include "app/sound_folder.h"
 
 #include "platform/error.h"
+#include "platform/program_names.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,12 +10,12 @@ namespace mombaro {
 
 QString soundFolderProblem(std::string_view fileName)
 {
-    QString name = QString::fromUtf8(fileName.data(), qsizetype(fileName.size()));
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0)
+    // The folder as the sound layer resolves the name.
+    const QString relative = QString::fromStdString(programRelativePath(fileName));
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
         return {};
-    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(name.left(slash)));
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(relative.left(slash)));
     const QFileInfo info(folder);
     if (!info.exists())
         return QStringLiteral("No sound folder at %1: the game plays without sound").arg(folder);

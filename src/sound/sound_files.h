@@ -1,23 +1,22 @@
 #pragma once
-// How the program names its sound files (".\SOUND\START.WAV": Windows style,
-// relative to the directory it was started in), and the error every sound
-// backend raises when one cannot be opened.
+// Which sound files the console opens (named as in platform/program_names.h),
+// and the error every sound backend raises when one cannot be opened.
 
 #include "platform/error.h"
 
+#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mombaro {
 
-// The folders and the file a program name goes through, in order.
-// Backslashes and slashes both separate them; "." and empty parts are
-// dropped, ".." is kept (".\SOUND\START.WAV" gives "SOUND", "START.WAV").
-std::vector<std::string_view> programNameParts(std::string_view name);
-
-// The same parts joined by slashes, relative ("SOUND/START.WAV").
-std::string programRelativePath(std::string_view name);
+// Every file the console opens, as its handlers name them: the sound layers
+// decode (desktop) or fetch (web page) them ahead of the first open.
+inline constexpr std::array<std::string_view, 11> kConsoleSoundFiles = {
+    ".\\SOUND\\START.WAV", ".\\SOUND\\MISS.WAV", ".\\SOUND\\MISS2.WAV", ".\\SOUND\\MISS3.WAV",
+    ".\\SOUND\\OVER.WAV",  ".\\SOUND\\CHANCE.WAV", ".\\SOUND\\BEEP.WAV", ".\\SOUND\\BOOP.WAV",
+    ".\\SOUND\\BIIP.WAV",  ".\\SOUND\\BLEEP.WAV", ".\\SOUND\\STEP.WAV",
+};
 
 // "Cannot open sound file '<name>': <cause>", naming the file as the program
 // gave it.

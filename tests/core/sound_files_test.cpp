@@ -1,5 +1,6 @@
 // Program file names, written the Windows way, become relative paths on every
 // platform; the error of a sound file names it as the program gave it.
+#include "platform/program_names.h"
 #include "sound/sound_files.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "catalogue_json.h"
 
 #include "display/catalogue.h"
+#include "platform/program_names.h"
+#include "sound/sound_files.h"
 
 #include <sstream>
 #include <string_view>
@@ -54,6 +56,13 @@ std::string catalogueJson()
             << "\",\"cursor\":\"" << cursorOf(e) << "\",\"hint\":";
         jsonString(out, e.hint);
         out << '}';
+    }
+    // The sound files the console opens, relative to the page ("SOUND/START.WAV").
+    out << "],\"sounds\":[";
+    for (std::string_view name : kConsoleSoundFiles) {
+        if (name != kConsoleSoundFiles.front())
+            out << ',';
+        jsonString(out, programRelativePath(name));
     }
     out << "]}";
     return out.str();

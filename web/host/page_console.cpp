@@ -12,6 +12,7 @@
 #include "game/console.h"
 #include "game/score_text.h"
 #include "platform/error.h"
+#include "platform/program_names.h"
 #include "sound/sound_files.h"
 
 #include <emscripten/emscripten.h>

@@ -38,7 +38,6 @@
   // rewind stops and goes back to the start. The WAV files are fetched and
   // decoded while the page loads; the audio output opens on the first gesture.
 
-  const SOUND_FILES = ['START', 'MISS', 'MISS2', 'MISS3', 'OVER', 'CHANCE', 'BEEP', 'BOOP', 'BIIP', 'BLEEP', 'STEP'];
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   const sounds = new Map(); // 'SOUND/START.WAV' -> {samples, rate} | {failure: 1|2}
   let audio = null; // the AudioContext, made by the first gesture
@@ -82,8 +81,8 @@
 
   function loadSounds() {
     return Promise.all(
-      SOUND_FILES.map(async (name) => {
-        const path = `SOUND/${name}.WAV`;
+      // The files the console opens, as the catalogue lists them ('SOUND/START.WAV').
+      catalogue.sounds.map(async (path) => {
         let bytes;
         try {
           const response = await fetch(`assets/${path}`);

@@ -1,6 +1,6 @@
 #include "sound/sdl/file_path.h"
 
-#include "sound/sound_files.h"
+#include "platform/program_names.h"
 
 #include <string>
 #include <system_error>

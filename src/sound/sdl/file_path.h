@@ -7,10 +7,10 @@
 
 namespace mombaro::sdl {
 
-// The file that name refers to from the current directory as it is at the
-// moment of the call. Backslashes and slashes both separate folders; "." and
-// empty parts are dropped, ".." is kept. The result is absolute, so it keeps
-// naming the same file if the current directory changes later.
+// The file that name refers to (its parts as programNameParts gives them)
+// from the current directory as it is at the moment of the call. The result
+// is absolute, so it keeps naming the same file if the current directory
+// changes later.
 std::filesystem::path programPath(std::string_view name);
 
 // The folder part of a program name, as the program writes it

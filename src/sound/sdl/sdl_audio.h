@@ -3,8 +3,8 @@
 // by our callback (sdl::SdlSoundBackend).
 
 #include "sound/sound_backend.h"
+#include "sound/sound_files.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,13 +14,6 @@ namespace mombaro {
 namespace sdl {
 class SdlSoundBackend;
 }
-
-// Every file the console opens, decoded when the device opens.
-inline constexpr std::array<std::string_view, 11> kConsoleSoundFiles = {
-    ".\\SOUND\\START.WAV",  ".\\SOUND\\MISS.WAV", ".\\SOUND\\MISS2.WAV", ".\\SOUND\\MISS3.WAV",
-    ".\\SOUND\\OVER.WAV",   ".\\SOUND\\CHANCE.WAV", ".\\SOUND\\BEEP.WAV", ".\\SOUND\\BOOP.WAV",
-    ".\\SOUND\\BIIP.WAV",   ".\\SOUND\\BLEEP.WAV", ".\\SOUND\\STEP.WAV",
-};
 
 struct SdlAudio {
     std::unique_ptr<SoundBackend> backend;
