@@ -42,13 +42,6 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-constexpr const char* kStartUp[mombaro::kChannelCount] = {
-    ".\\SOUND\\START.WAV", ".\\SOUND\\MISS.WAV",  ".\\SOUND\\BEEP.WAV", ".\\SOUND\\BOOP.WAV",
-    ".\\SOUND\\BIIP.WAV",  ".\\SOUND\\BLEEP.WAV", ".\\SOUND\\STEP.WAV",
-};
-constexpr const char* kLater[] = {".\\SOUND\\MISS2.WAV", ".\\SOUND\\MISS3.WAV", ".\\SOUND\\OVER.WAV",
-                                  ".\\SOUND\\CHANCE.WAV"};
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -108,10 +101,10 @@ void startup()
         device([&] { audio = openOrDie(); });
         channels([&] {
             for (int i = 0; i < mombaro::kChannelCount; ++i)
-                audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
+                audio.backend->open(static_cast<Channel>(i), mombaro::kStartupSoundFiles[static_cast<std::size_t>(i)]);
         });
         later([&] {
-            for (const char* name : kLater)
+            for (std::string_view name : mombaro::kLaterSoundFiles)
                 audio.backend->open(Channel::Music2, name);
         });
         for (int i = 0; i < 5; ++i)
@@ -178,7 +171,7 @@ void idle()
     std::printf("idle: driver %s\n", driver ? driver : "(default)");
     mombaro::SdlAudio audio = openOrDie();
     for (int i = 0; i < mombaro::kChannelCount; ++i)
-        audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
+        audio.backend->open(static_cast<Channel>(i), mombaro::kStartupSoundFiles[static_cast<std::size_t>(i)]);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     reportWakeUps("nothing played yet", 10);
 
@@ -223,7 +216,7 @@ void latency()
     mombaro::SdlAudio audio = openOrDie();
     mombaro::sdl::SdlSoundBackend& device = *audio.device;
     for (int i = 0; i < mombaro::kChannelCount; ++i)
-        audio.backend->open(static_cast<Channel>(i), kStartUp[i]);
+        audio.backend->open(static_cast<Channel>(i), mombaro::kStartupSoundFiles[static_cast<std::size_t>(i)]);
     const auto& format = device.format();
     const double bufferMs = 1000.0 * device.bufferFrames() / format.frequency;
     std::printf("latency: driver %s, device %d Hz, %d channel(s), %d frames a buffer (%.2f ms)\n",

@@ -4,20 +4,11 @@
 #include "display/screen_patterns.h"
 #include "platform/error.h"
 #include "platform/wrapping.h"
+#include "sound/sound_files.h"
 
-#include <utility>
+#include <string>
 
 namespace mombaro {
-namespace {
-
-constexpr std::pair<Channel, const char*> kStartupSounds[] = {
-    {Channel::Music1, ".\\SOUND\\START.WAV"}, {Channel::Music2, ".\\SOUND\\MISS.WAV"},
-    {Channel::Beep, ".\\SOUND\\BEEP.WAV"},    {Channel::Boop, ".\\SOUND\\BOOP.WAV"},
-    {Channel::Biip, ".\\SOUND\\BIIP.WAV"},    {Channel::Bleep, ".\\SOUND\\BLEEP.WAV"},
-    {Channel::Step, ".\\SOUND\\STEP.WAV"},
-};
-
-} // namespace
 
 void Console::FormCreate()
 {
@@ -42,8 +33,8 @@ void Console::FormCreate()
     readScore("HiscoreB", state_.HiscoreB);
 
     // Each channel opens on its own: one that fails is reported and stays silent.
-    for (const auto& [channel, file] : kStartupSounds)
-        sound_.load(channel, file);
+    for (int channel = 0; channel < kChannelCount; ++channel)
+        sound_.load(static_cast<Channel>(channel), std::string(kStartupSoundFiles[static_cast<std::size_t>(channel)]));
 }
 
 void Console::FormActivate()

@@ -3,6 +3,7 @@
 #include "app/shell_open.h"
 #include "app/sound_folder.h"
 #include "sound/sound_channels.h"
+#include "sound/sound_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,17 +42,13 @@ public:
     void rewind(Channel) override {}
 };
 
-const char* const kFiles[] = {".\\SOUND\\START.WAV", ".\\SOUND\\MISS.WAV", ".\\SOUND\\BEEP.WAV",
-                              ".\\SOUND\\BOOP.WAV",  ".\\SOUND\\BIIP.WAV", ".\\SOUND\\BLEEP.WAV",
-                              ".\\SOUND\\STEP.WAV"};
-
 // Loads the seven channels as start-up does; gives what the player is told.
 std::vector<std::string> loadSevenChannels(SoundBackend& backend)
 {
     std::vector<std::string> told;
     SoundChannels channels(backend, [&](const std::string& text) { told.push_back(text); });
     for (int c = 0; c < kChannelCount; ++c)
-        channels.load(static_cast<Channel>(c), kFiles[c]);
+        channels.load(static_cast<Channel>(c), std::string(kStartupSoundFiles[static_cast<std::size_t>(c)]));
     // Playing a channel left unopened tells nothing more.
     channels.Play(Channel::Music1);
     return told;
@@ -88,7 +85,7 @@ TEST(SoundFolder, aFolderThatIsThereLetsEveryFileThrough)
     OpenedFiles inner;
     SoundFolderCheck check(inner);
     EXPECT_TRUE(loadSevenChannels(check).empty());
-    EXPECT_EQ(inner.opened, std::vector<std::string>(std::begin(kFiles), std::end(kFiles)));
+    EXPECT_EQ(inner.opened, std::vector<std::string>(std::begin(kStartupSoundFiles), std::end(kStartupSoundFiles)));
 }
 
 TEST(SoundFolder, theFolderIsLookedForWhereTheProgramIsNow)

@@ -30,12 +30,6 @@ using Activity = sdl::SdlSoundBackend::Activity;
 constexpr const char* kStartWav = ".\\SOUND\\START.WAV";
 constexpr const char* kOverWav = ".\\SOUND\\OVER.WAV";
 
-// The files the game opens at start-up, one per channel in channel order.
-constexpr const char* kStartUpFiles[kChannelCount] = {
-    ".\\SOUND\\START.WAV", ".\\SOUND\\MISS.WAV",  ".\\SOUND\\BEEP.WAV", ".\\SOUND\\BOOP.WAV",
-    ".\\SOUND\\BIIP.WAV",  ".\\SOUND\\BLEEP.WAV", ".\\SOUND\\STEP.WAV",
-};
-
 // Where a program name lands below the current directory on this platform.
 fs::path onDisk(std::string_view programName)
 {
@@ -99,11 +93,11 @@ protected:
 
 TEST_F(SdlAudioTest, allSevenChannelsSoundAtOnce)
 {
-    for (const char* file : kStartUpFiles)
+    for (std::string_view file : kStartupSoundFiles)
         writeLongSound(file);
 
     for (int i = 0; i < kChannelCount; ++i)
-        backend().open(static_cast<Channel>(i), kStartUpFiles[i]);
+        backend().open(static_cast<Channel>(i), kStartupSoundFiles[static_cast<std::size_t>(i)]);
     for (int i = 0; i < kChannelCount; ++i)
         backend().play(static_cast<Channel>(i));
 
