@@ -32,26 +32,14 @@ install(PROGRAMS ${generated}/mombaro DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(assets ${PROJECT_SOURCE_DIR}/assets)
 install(DIRECTORY ${assets}/SOUND DESTINATION ${MOMBARO_DATADIR} FILES_MATCHING PATTERN "*.WAV")
 install(FILES ${assets}/readme.txt ${assets}/whatsnew.txt DESTINATION ${MOMBARO_DATADIR})
-if(EXISTS ${assets}/manual/index.html)
-  install(DIRECTORY ${assets}/manual DESTINATION ${MOMBARO_DATADIR})
-endif()
+install(DIRECTORY ${assets}/manual DESTINATION ${MOMBARO_DATADIR})
 
-# The icons the art generator draws; until they exist, the window's own two.
+# The icons the art generator draws.
 foreach(size 16 32 48 64 128 256)
-  set(icon "")
-  if(EXISTS ${assets}/icons/mombaro-${size}.png)
-    set(icon ${assets}/icons/mombaro-${size}.png)
-  elseif(EXISTS ${assets}/icon${size}.png)
-    set(icon ${assets}/icon${size}.png)
-  endif()
-  if(icon)
-    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME mombaro.png)
-  endif()
+  install(FILES ${assets}/icons/mombaro-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME mombaro.png)
 endforeach()
-if(EXISTS ${assets}/icons/mombaro.svg)
-  install(FILES ${assets}/icons/mombaro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-endif()
+install(FILES ${assets}/icons/mombaro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 install(FILES ${generated}/${MOMBARO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${MOMBARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

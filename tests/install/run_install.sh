@@ -86,15 +86,13 @@ expected=(usr/bin/mombaro usr/libexec/mombaro/mombaro
           usr/share/metainfo/org.example.mombaro.metainfo.xml
           usr/share/man/man6/mombaro.6
           usr/share/icons/hicolor/16x16/apps/mombaro.png usr/share/icons/hicolor/32x32/apps/mombaro.png)
-for wav in START MISS MISS2 MISS3 OVER CHANCE BEEP BOOP BIIP BLEEP STEP; do
-    expected+=("usr/share/mombaro/SOUND/$wav.WAV")
+for wav in "$assets"/SOUND/*.WAV; do
+    expected+=("usr/share/mombaro/SOUND/$(basename "$wav")")
 done
-# What the art generator makes is packed when it is there.
 for size in 48 64 128 256; do
-    [ -f "$assets/icons/mombaro-$size.png" ] && expected+=("usr/share/icons/hicolor/${size}x${size}/apps/mombaro.png")
+    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/mombaro.png")
 done
-[ -f "$assets/icons/mombaro.svg" ] && expected+=(usr/share/icons/hicolor/scalable/apps/mombaro.svg)
-[ -f "$assets/manual/index.html" ] && expected+=(usr/share/mombaro/manual/index.html)
+expected+=(usr/share/icons/hicolor/scalable/apps/mombaro.svg usr/share/mombaro/manual/index.html)
 missing=0
 for f in "${expected[@]}"; do
     [ -f "$root/$f" ] || { fail "the package lacks /$f"; missing=1; }
@@ -226,29 +224,13 @@ else
 fi
 
 # F2 and F4 go to the desktop with the installed files, as file addresses.
-# Keys are handled in order: F4 pressed before F2 has been handled by the
-# time F2's file arrives.
 xdotool windowfocus --sync "$console" 2>/dev/null
 manual=$data/manual/index.html
-if [ ! -f "$manual" ]; then
-    # This build has no manual yet: F4 must stay silent; then a stand-in
-    # manual is put where the art's manual goes.
-    xdotool key --window "$console" F4
-    silent_f4=1
-fi
 xdotool key --window "$console" F2
 if poll 5000 opened_has "file://$data/readme.txt"; then
     pass "F2 handed file://$data/readme.txt to the desktop"
 else
     fail "F2 handed over: $(cat "$work/opened.log" 2>/dev/null), expected file://$data/readme.txt"
-fi
-if [ -n "${silent_f4:-}" ]; then
-    if [ "$(wc -l <"$work/opened.log")" -eq 1 ]; then
-        pass "F4 without a manual handed nothing to the desktop"
-    else
-        fail "F4 without a manual handed over: $(cat "$work/opened.log")"
-    fi
-    mkdir -p "$data/manual" && echo '<!DOCTYPE html><title>Manual</title>' >"$manual"
 fi
 xdotool key --window "$console" F4
 if poll 5000 opened_has "file://$manual"; then
@@ -294,13 +276,8 @@ fi
 grep -q '^HiscoreA=77$' "$conf" && grep -q '^HiscoreB=5$' "$conf" && grep -qx 'Zoom=2' "$conf" &&
     pass "the zoom is remembered beside the best scores, which are kept" ||
     fail "the settings file after --zoom 2: $(cat "$conf")"
-# The closed cover, pixel for pixel: the 2x picture when the art has one,
-# else every pixel of the 1x picture as a sharp 2x2 block.
-if [ -f "$assets/2x/Im_BaseTop.png" ]; then
-    cp "$assets/2x/Im_BaseTop.png" "$work/cover-ref.png"
-else
-    convert "$assets/Im_BaseTop.png" -filter point -resize 200% "$work/cover-ref.png"
-fi
+# The closed cover, pixel for pixel: its 2x picture.
+cp "$assets/2x/Im_BaseTop.png" "$work/cover-ref.png"
 sharp() {
     import -window root "$work/zoom2.png" 2>/dev/null &&
         convert "$work/zoom2.png" -crop "766x684+$wx+$wy" +repage "$work/cover-shot.png" &&
@@ -324,11 +301,7 @@ fi
 # The mouse at zoom 2: a click on the middle of the OPEN tab (191, 299 in the
 # console's own pixels) opens the cover.
 xdotool mousemove --window "$console" $((191 * 2)) $((299 * 2)) click 1
-if [ -f "$assets/2x/Im_Base.png" ]; then
-    convert "$assets/2x/Im_Base.png" -crop 162x82+302+558 +repage "$work/tab-ref.png"
-else
-    convert "$assets/Im_Base.png" -crop 81x41+151+279 +repage -filter point -resize 200% "$work/tab-ref.png"
-fi
+convert "$assets/2x/Im_Base.png" -crop 162x82+302+558 +repage "$work/tab-ref.png"
 cover_open() { # the tab's place shows the open case beneath
     import -window root "$work/zoom2-open.png" 2>/dev/null &&
         convert "$work/zoom2-open.png" -crop "162x82+$((wx + 302))+$((wy + 558))" +repage "$work/tab-shot.png" &&
