@@ -231,12 +231,16 @@
   // without regard to case. A browser that refuses the storage altogether
   // reads as an empty store; a refused write fails the write.
 
+  // Letter case is ignored as the core's stores ignore it: A-Z only, no other
+  // character folded.
+  const asciiLower = (text) => text.replace(/[A-Z]/g, (c) => c.toLowerCase());
+
   function storageKeys(name) {
-    const wanted = (STORE_PREFIX + name).toLowerCase();
+    const wanted = asciiLower(STORE_PREFIX + name);
     const keys = [];
     for (let i = 0; i < localStorage.length; ++i) {
       const key = localStorage.key(i);
-      if (key !== null && key.toLowerCase() === wanted) keys.push(key);
+      if (key !== null && asciiLower(key) === wanted) keys.push(key);
     }
     // The key spelled exactly alike first, then the others in a fixed order.
     keys.sort((a, b) => (a === STORE_PREFIX + name ? -1 : b === STORE_PREFIX + name ? 1 : a < b ? -1 : a > b ? 1 : 0));
