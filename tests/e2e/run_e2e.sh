@@ -136,31 +136,9 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 trap 'exit 141' PIPE
 
-# shellcheck source=../lib/poll.sh
-source "$(dirname "$(readlink -f "$0")")/../lib/poll.sh"
-note() { printf '[%5d ms] %s\n' "$(($(now_ms) - started))" "$*"; }
-pass() { note "ok: $*"; }
-# A failed check that leaves the rest of the run meaningful.
-fail() {
-    note "FAIL: $*"
-    failures=$((failures + 1))
-}
-# A failed check after which nothing more can be tested.
-die() {
-    note "FAIL: $*"
-    exit 1
-}
+# shellcheck source=../lib/checks.sh
+source "$(dirname "$(readlink -f "$0")")/../lib/checks.sh"
 
-alive() { kill -0 "$pid" 2>/dev/null; }
-
-
-# Window helpers. No window manager runs, so outer and client geometry agree.
-geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
-    # shellcheck disable=SC2034 # all six are set by the eval
-    local X Y WIDTH HEIGHT WINDOW SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
-    echo "$X $Y $WIDTH $HEIGHT"
-}
 position() { # WINDOW -> "X Y"
     local g
     g=$(geometry "$1") || return 1
@@ -170,7 +148,6 @@ at_position() { [ "$(position "$1")" = "$2" ]; }
 # Pointer moves go without --sync: xdotool's --sync hangs for many seconds when
 # the pointer is already at the target. The server handles the moves, presses
 # and releases of one xdotool call in order, so none is needed.
-visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 program_windows() { xdotool search --onlyvisible --class mombaro 2>/dev/null | sort; }
 focused() { xdotool getwindowfocus 2>/dev/null; }
 has_focus() { [ "$(focused)" = "$1" ]; }
@@ -191,16 +168,8 @@ expect_window() { # WINDOW WHAT "X Y WIDTH HEIGHT" TITLE: place, size and title
     fi
 }
 
-wait_window() { # PATTERN TIMEOUT_MS -> the first visible window of that name
-    local id deadline=$(($(now_ms) + $2))
-    while :; do
-        id=$(visible_named "$1")
-        [ -n "$id" ] && echo "$id" && return 0
-        alive || return 1
-        [ "$(now_ms)" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
+has_window() { [ -n "$(visible_named "$1")" ]; }
+wait_window() { poll "$2" has_window "$1" && visible_named "$1"; } # PATTERN TIMEOUT_MS -> the window
 
 # The probe runs for the whole test and answers through two pipes, opened as
 # file descriptors 7 (requests) and 8 (answers) so that subshells can use them.

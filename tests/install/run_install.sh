@@ -54,13 +54,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' INT TERM HUP
 
-# shellcheck source=../lib/poll.sh
-source "$(dirname "$(readlink -f "$0")")/../lib/poll.sh"
-note() { printf '[%5d ms] %s\n' "$(($(now_ms) - started))" "$*"; }
-pass() { note "ok: $*"; }
-fail() { note "FAIL: $*"; failures=$((failures + 1)); }
-die() { note "FAIL: $*"; exit 1; }
-alive() { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; }
+# shellcheck source=../lib/checks.sh
+source "$(dirname "$(readlink -f "$0")")/../lib/checks.sh"
 
 # ---------------------------------------------------------------------------
 # 1. The package and what it holds.
@@ -168,18 +163,11 @@ export PATH=$work/bin:$PATH
 xset r off 2>/dev/null
 
 windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
-first_window() { windows_named "$1" | head -n 1; }
-splash_up() { [ -n "$(first_window '^About Mombaro\.\.\.$')" ]; }
+splash_up() { [ -n "$(visible_named '^About Mombaro\.\.\.$')" ]; }
 # The console's window is shown (off the screen) once the splash window is painted.
-console_up() { [ -n "$(first_window '^Mombaro Simulator$')" ]; }
+console_up() { [ -n "$(visible_named '^Mombaro Simulator$')" ]; }
 # The console is the only visible window of that name; a second is a message box.
 error_boxes() { [ "$(windows_named '^Mombaro Simulator$' | wc -l)" -gt 1 ]; }
-geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
-    # shellcheck disable=SC2034 # all six are set by the eval
-    local X Y WIDTH HEIGHT WINDOW SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
-    echo "$X $Y $WIDTH $HEIGHT"
-}
 opened_has() { grep -qxF "$1" "$work/opened.log" 2>/dev/null; }
 at_top() { local x y; read -r x y _ <<<"$(geometry "$console")" && [ "$y" = 0 ] && [ "$x" -ge 0 ]; }
 
@@ -190,8 +178,8 @@ start() { # LOG ARGS...
     pid=$!
     poll 15000 splash_up || die "the splash window did not appear within 15 s (launcher $*)"
     poll 5000 console_up || die "the console window did not appear within 5 s of the splash window"
-    console=$(first_window '^Mombaro Simulator$')
-    splash=$(first_window '^About Mombaro\.\.\.$')
+    console=$(visible_named '^Mombaro Simulator$')
+    splash=$(visible_named '^About Mombaro\.\.\.$')
 }
 play() { # WINDOW_SCALE: presses PLAY and waits for the console at the top
     local s=$1
