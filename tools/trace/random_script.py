@@ -156,14 +156,19 @@ class Player:
         return self.lines
 
 
+def script(seed, minutes=3.0):
+    """The whole script of one seed, as text."""
+    rng = random.Random(seed)
+    lines = [f"# random player, seed {seed}"] + setup_lines(rng) + Player(rng).run(minutes)
+    return "\n".join(lines) + "\n"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("seed", type=int)
     parser.add_argument("--minutes", type=float, default=3.0)
     args = parser.parse_args()
-    rng = random.Random(args.seed)
-    out = [f"# random player, seed {args.seed}"] + setup_lines(rng) + Player(rng).run(args.minutes)
-    sys.stdout.write("\n".join(out) + "\n")
+    sys.stdout.write(script(args.seed, args.minutes))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ import concurrent.futures
 import importlib.util
 import os
 import pathlib
-import random
 import subprocess
 import sys
 import tempfile
@@ -20,12 +19,7 @@ def load_generator(root):
     spec = importlib.util.spec_from_file_location("random_script", root / "tools/trace/random_script.py")
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
-
-    def script(seed, minutes):
-        rng = random.Random(seed)
-        lines = [f"# random player, seed {seed}"] + module.setup_lines(rng) + module.Player(rng).run(minutes)
-        return "\n".join(lines) + "\n"
-    return script
+    return module.script
 
 
 def run(command, stdin_text=None):
