@@ -358,34 +358,39 @@ const std::pair<int, int> kOnePixelMoves[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 // One test per scale runs through every picture (a process per picture
 // would make the suite slow); failures name the picture.
-class ScaledTwins : public ::testing::TestWithParam<int> {};
+class ScaledTwins : public ::testing::TestWithParam<int> {
+protected:
+    // Calls check(picture, its 1x image, its twin at this scale) for every
+    // shipped picture; stops the test at a picture that cannot be loaded.
+    template <typename Check> void forEachTwin(Check check)
+    {
+        const int k = GetParam();
+        for (const ShippedPicture& p : shippedPictures()) {
+            SCOPED_TRACE(twinPath(p, k).toStdString());
+            const QImage one(assetPath(p.file));
+            QImage twin;
+            ASSERT_FALSE(one.isNull());
+            ASSERT_TRUE(twin.load(assetPath(twinPath(p, k)))) << "cannot load it";
+            check(p, one, twin);
+        }
+    }
+};
 
 TEST_P(ScaledTwins, areExactlyScaleTimesTheSize)
 {
     const int k = GetParam();
-    for (const ShippedPicture& p : shippedPictures()) {
-        SCOPED_TRACE(twinPath(p, k).toStdString());
-        const QImage one(assetPath(p.file));
-        QImage twin;
-        ASSERT_FALSE(one.isNull());
-        ASSERT_TRUE(twin.load(assetPath(twinPath(p, k)))) << "cannot load it";
+    forEachTwin([&](const ShippedPicture&, const QImage& one, const QImage& twin) {
         EXPECT_EQ(twin.width(), k * one.width());
         EXPECT_EQ(twin.height(), k * one.height());
-    }
+    });
 }
 
 TEST_P(ScaledTwins, keepTheRulesOfTheirKind)
 {
-    const int k = GetParam();
-    for (const ShippedPicture& p : shippedPictures()) {
-        SCOPED_TRACE(twinPath(p, k).toStdString());
-        const QImage one(assetPath(p.file));
-        const QImage twin(assetPath(twinPath(p, k)));
-        ASSERT_FALSE(one.isNull());
-        ASSERT_FALSE(twin.isNull());
+    forEachTwin([&](const ShippedPicture& p, const QImage& one, const QImage& twin) {
         EXPECT_EQ(twin.hasAlphaChannel(), one.hasAlphaChannel()) << "only the icons have an alpha channel";
         if (p.kind == PictureKind::Colour)
-            continue;
+            return;
         const std::size_t limit = p.kind == PictureKind::TwoColour ? 2 : 16;
         EXPECT_LE(coloursOf(twin).size(), limit);
         // transparent segments are keyed on this pixel at every scale
@@ -395,7 +400,7 @@ TEST_P(ScaledTwins, keepTheRulesOfTheirKind)
             for (int x = 0; x < twin.width(); ++x)
                 opaque = opaque && qAlpha(twin.pixel(x, y)) == 255;
         EXPECT_TRUE(opaque);
-    }
+    });
 }
 
 TEST_P(ScaledTwins, showTheirPictureInItsPlace)
@@ -403,14 +408,9 @@ TEST_P(ScaledTwins, showTheirPictureInItsPlace)
     // Brought back to 1x a twin must match its picture, and match it worse
     // when moved by one pixel: a wrong, shifted or badly cut twin fails.
     const int k = GetParam();
-    for (const ShippedPicture& p : shippedPictures()) {
-        SCOPED_TRACE(twinPath(p, k).toStdString());
-        const QImage one(assetPath(p.file));
-        const QImage twin(assetPath(twinPath(p, k)));
-        ASSERT_FALSE(one.isNull());
-        ASSERT_FALSE(twin.isNull());
+    forEachTwin([&](const ShippedPicture& p, const QImage& one, const QImage& twin) {
         if (twin.size() != one.size() * k)
-            continue;  // reported by areExactlyScaleTimesTheSize
+            return; // reported by areExactlyScaleTimesTheSize
         if (p.kind == PictureKind::Colour) {
             const QImage down = boxDown(twin, k, one.width(), one.height());
             const double here = meanDifference(one, down, 0, 0);
@@ -424,7 +424,7 @@ TEST_P(ScaledTwins, showTheirPictureInItsPlace)
             for (const auto& [dx, dy] : kOnePixelMoves)
                 EXPECT_LT(here, litMismatch(one, blocks, dx, dy)) << "moved by " << dx << "," << dy;
         }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledTwins, ::testing::Values(2, 3),
