@@ -7,6 +7,7 @@
 #include "store/settings_score_store.h"
 
 #include "error_of.h"
+#include "file_bytes.h"
 #include "plant.h"
 
 #include <QByteArray>
@@ -25,12 +26,6 @@
 
 namespace mombaro::testing {
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 constexpr uid_t kNobody = 65534;
 
