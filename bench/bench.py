@@ -173,14 +173,12 @@ def measure_window(prog, seconds=WINDOW_S, during=None):
 
 def thread_table(rows):
     lines = ["| thread | wake-ups/s | CPU % of a core |", "|---|---:|---:|"]
-    main_name = rows[0][0] if rows else ""
     for i, (name, wakeups, cpu) in enumerate(rows):
         label = f"{name} (GUI)" if i == 0 else name
         lines.append(f"| {label} | {wakeups:.1f} | {cpu:.2f} |")
     total_w = sum(r[1] for r in rows)
     total_c = sum(r[2] for r in rows)
     lines.append(f"| **all** | **{total_w:.1f}** | **{total_c:.2f}** |")
-    del main_name
     return lines, total_w, total_c
 
 

@@ -11,8 +11,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { spawn } = require('child_process');
-const { Browser } = require('../../web/tests/cdp.js');
+const { Browser, serve } = require('../../web/tests/cdp.js');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -31,21 +30,6 @@ const quantile = (xs, q) => {
   const s = [...xs].sort((a, b) => a - b);
   return s[Math.min(s.length - 1, Math.floor(q * s.length))];
 };
-
-function serve(directory) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  server.stderr.on('data', () => {});
-  return new Promise((resolve) => {
-    let text = '';
-    server.stdout.on('data', (chunk) => {
-      text += chunk;
-      const port = /port (\d+)/.exec(text);
-      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}` });
-    });
-  });
-}
 
 async function processCpu(browser) {
   const { processInfo } = await browser.send('SystemInfo.getProcessInfo');
@@ -83,6 +67,16 @@ async function clickAt(page, x, y) {
   await page.mouse('mousePressed', x, y);
   await page.mouse('mouseReleased', x, y);
 }
+
+// In the page: a digest of what the canvas shows where the closed cover lies
+// (the console's top 342 pixels), which changes when the cover opens.
+const COVER_PIXELS = `(() => {
+  const canvas = document.getElementById('console');
+  const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, Math.floor((canvas.height * 342) / 580));
+  let digest = 0;
+  for (let i = 0; i < data.length; ++i) digest = (Math.imul(digest, 31) + data[i]) | 0;
+  return digest;
+})()`;
 
 async function consolePoint(page, x, y) {
   const [left, top] = await page.evaluate(`(() => { const r = document.getElementById('console').getBoundingClientRect(); return [r.left, r.top]; })()`);
@@ -165,8 +159,9 @@ async function main() {
 
     // Play: open the cover and start Game A; the game runs on its own (misses,
     // game over, blinking) while the figures are taken.
+    const closed = await page.evaluate(COVER_PIXELS);
     await clickAt(page, ...(await consolePoint(page, 191, 299)));
-    await page.waitFor(`mombaroStats.wakeUps >= 0`, 'the page');
+    await page.waitFor(`${COVER_PIXELS} !== ${closed}`, 'the cover to open');
     const [ax, ay] = await consolePoint(page, 222, 506);
     await page.mouse('mousePressed', ax, ay);
     await page.mouse('mouseReleased', ax, ay);

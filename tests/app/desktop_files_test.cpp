@@ -4,6 +4,7 @@
 #include "app/sound_folder.h"
 #include "sound/sound_channels.h"
 #include "sound/sound_files.h"
+#include "temp_dir.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,15 +17,7 @@
 namespace mombaro {
 namespace {
 
-// Works in another folder for the length of a test.
-class WorkIn {
-public:
-    explicit WorkIn(const QString& folder) : previous_(QDir::currentPath()) { EXPECT_TRUE(QDir::setCurrent(folder)); }
-    ~WorkIn() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
+using testing::WorkIn;
 
 void touch(const QString& path)
 {
@@ -65,7 +58,7 @@ TEST(SoundFolder, aMissingOrUnusableFolderIsToldOnceByItsAbsolutePath)
         QTemporaryDir dir;
         if (make == Make::FileNamedSound)
             touch(dir.filePath(QStringLiteral("SOUND")));
-        WorkIn here(dir.path());
+        WorkIn here(dir.path().toStdString());
         OpenedFiles inner;
         SoundFolderCheck check(inner);
         const std::vector<std::string> told = loadSevenChannels(check);
@@ -81,7 +74,7 @@ TEST(SoundFolder, aFolderThatIsThereLetsEveryFileThrough)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("SOUND"));
-    WorkIn here(dir.path());
+    WorkIn here(dir.path().toStdString());
     OpenedFiles inner;
     SoundFolderCheck check(inner);
     EXPECT_TRUE(loadSevenChannels(check).empty());
@@ -94,10 +87,10 @@ TEST(SoundFolder, theFolderIsLookedForWhereTheProgramIsNow)
     QTemporaryDir without;
     QDir(with.path()).mkdir(QStringLiteral("SOUND"));
     {
-        WorkIn here(with.path());
+        WorkIn here(with.path().toStdString());
         EXPECT_TRUE(soundFolderProblem(".\\SOUND\\START.WAV").isEmpty());
     }
-    WorkIn here(without.path());
+    WorkIn here(without.path().toStdString());
     EXPECT_FALSE(soundFolderProblem(".\\SOUND\\START.WAV").isEmpty());
     EXPECT_TRUE(soundFolderProblem("START.WAV").isEmpty()); // no folder named
 }
@@ -108,7 +101,7 @@ TEST(ShellOpen, eachMenuTargetResolvesInTheCurrentDirectory)
     touch(dir.filePath(QStringLiteral("readme.txt")));
     touch(dir.filePath(QStringLiteral("manual/index.html")));
     QDir(dir.path()).mkdir(QStringLiteral("whatsnew.txt")); // a folder, not a file
-    WorkIn here(dir.path());
+    WorkIn here(dir.path().toStdString());
     const QString root = QDir(dir.path()).canonicalPath();
     const std::pair<const char*, QString> cases[] = {
         {".\\readme.txt", root + QStringLiteral("/readme.txt")},
@@ -127,7 +120,7 @@ TEST(ShellOpen, aMissingManualIsSilent)
 {
     QTemporaryDir dir;
     touch(dir.filePath(QStringLiteral("Manual.EXE"))); // not the manual here
-    WorkIn here(dir.path());
+    WorkIn here(dir.path().toStdString());
     EXPECT_TRUE(shellOpenTarget(QStringLiteral(".\\Manual.EXE")).isEmpty());
 }
 

@@ -1,5 +1,6 @@
 // The remembered zoom lives in the best scores' file and never costs a score.
 #include "app/display_settings.h"
+#include "file_bytes.h"
 #include "store/settings_score_store.h"
 
 #include <QDir>
@@ -10,18 +11,8 @@
 namespace mombaro {
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
+using testing::readBytes;
+using testing::writeBytes;
 
 TEST(DisplaySettings, writingTheZoomKeepsEveryBestScore)
 {
@@ -37,7 +28,7 @@ TEST(DisplaySettings, writingTheZoomKeepsEveryBestScore)
     for (const QByteArray& before : files) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Mombaro.conf"));
-        writeFile(path, before);
+        writeBytes(path, before);
         SettingsScoreStore scoresBefore(path);
         const std::int32_t a = scoresBefore.readInteger("HiscoreA", -1);
         const std::int32_t b = scoresBefore.readInteger("HiscoreB", -1);
@@ -50,7 +41,7 @@ TEST(DisplaySettings, writingTheZoomKeepsEveryBestScore)
         SettingsScoreStore scoresAfter(path);
         EXPECT_EQ(scoresAfter.readInteger("HiscoreA", -1), a) << before.toStdString();
         EXPECT_EQ(scoresAfter.readInteger("HiscoreB", -1), b) << before.toStdString();
-        EXPECT_EQ(readFile(path).count("Zoom="), 1) << readFile(path).toStdString();
+        EXPECT_EQ(readBytes(path).count("Zoom="), 1) << readBytes(path).toStdString();
     }
 }
 
@@ -73,7 +64,7 @@ TEST(DisplaySettings, onlyAWholeZoomFromOneToFourIsUsed)
     for (const auto& [text, zoom] : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Mombaro.conf"));
-        writeFile(path, QByteArray("[Display]\nZoom=") + text + "\n");
+        writeBytes(path, QByteArray("[Display]\nZoom=") + text + "\n");
         EXPECT_EQ(DisplaySettings(path).zoom(), zoom) << text;
     }
     QTemporaryDir dir;
@@ -85,12 +76,12 @@ TEST(DisplaySettings, aZoomThatCannotBeWrittenSaysWhereAndChangesNothing)
     QTemporaryDir dir;
     // The settings folder is a file: nothing can be made or written there.
     const QString blocker = dir.filePath(QStringLiteral("Farolli"));
-    writeFile(blocker, "not a folder\n");
+    writeBytes(blocker, "not a folder\n");
     const QString path = blocker + QStringLiteral("/Mombaro.conf");
     const auto problem = DisplaySettings(path).setZoom(2);
     ASSERT_TRUE(problem.has_value());
     EXPECT_TRUE(problem->contains(path)) << problem->toStdString();
-    EXPECT_EQ(readFile(blocker), QByteArray("not a folder\n"));
+    EXPECT_EQ(readBytes(blocker), QByteArray("not a folder\n"));
 }
 
 } // namespace

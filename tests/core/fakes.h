@@ -102,8 +102,8 @@ inline std::string barrelName(int position) { return "Im_Botte" + std::to_string
 // `wanted`, which receives the seed by value and makes its own draws from it.
 template <typename Wanted> TimeOfDay timeOfDayWhere(Wanted wanted)
 {
-    for (int ms = 0; ms < 24 * 3600 * 1000; ++ms) {
-        const TimeOfDay t{ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000};
+    for (Millis ms = 0; ms < Millis{24} * 3600 * 1000; ++ms) {
+        const TimeOfDay t = timeOfDayAt(ms);
         if (wanted(seedFromTimeOfDay(t)))
             return t;
     }

@@ -5,6 +5,7 @@
 
 #include "sound/sdl/sdl_audio.h"
 
+#include "error_of.h"
 #include "platform/error.h"
 #include "sound/sdl/sdl_sound_backend.h"
 #include "temp_dir.h"
@@ -218,13 +219,8 @@ TEST_P(SdlAudioBadFile, failsNamingTheFileAndLeavesTheChannelEmpty)
     backend().play(Channel::Music2);
     GetParam().makeFile();
 
-    std::string text;
-    try {
-        backend().open(Channel::Music2, kOverWav);
-        ADD_FAILURE() << "opening the bad file succeeded";
-    } catch (const ConsoleError& e) {
-        text = e.what();
-    }
+    const std::string text = errorOf([&] { backend().open(Channel::Music2, kOverWav); });
+    EXPECT_NE(text, "(no error)") << "opening the bad file succeeded";
     if (GetParam().partial) {
         EXPECT_EQ(text.rfind(GetParam().error, 0), 0u) << text;
         EXPECT_GT(text.size(), std::string(GetParam().error).size() + 1) << "SDL's reason is missing";

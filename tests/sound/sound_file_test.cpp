@@ -3,7 +3,7 @@
 
 #include "sound/sdl/sound_file.h"
 
-#include "platform/error.h"
+#include "error_of.h"
 #include "sound/sdl/sdl_audio.h"
 #include "temp_dir.h"
 #include "wav_fixture.h"
@@ -23,16 +23,6 @@ namespace fs = std::filesystem;
 using sdl::OutputFormat;
 
 constexpr OutputFormat kDeviceFormat{22050, 1};
-
-std::string errorOf(std::string_view name, OutputFormat format = kDeviceFormat)
-{
-    try {
-        sdl::decodeSoundFile(name, format);
-    } catch (const ConsoleError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 TEST(ShippedSounds, areTheFilesTheConsoleOpens)
 {
@@ -133,7 +123,7 @@ TEST(SoundFileSize, fileAboveTheLimitIsRefusedNamingItsSize)
     WorkIn here(dir.path());
     writeSparseWav(fs::path("SOUND") / "MISS.WAV", 50u * 1024 * 1024);
 
-    EXPECT_EQ(errorOf(".\\SOUND\\MISS.WAV"),
+    EXPECT_EQ(errorOf([] { sdl::decodeSoundFile(".\\SOUND\\MISS.WAV", kDeviceFormat); }),
               "Cannot open sound file '.\\SOUND\\MISS.WAV': the file is too large (52428800 bytes; sounds of up "
               "to 16 MB are read)");
 }
@@ -145,9 +135,10 @@ TEST(SoundFileSize, limitIsTheLastSizeRead)
     writeSparseWav(fs::path("SOUND") / "AT.WAV", sdl::kMaxSoundFileBytes);
     writeSparseWav(fs::path("SOUND") / "OVER.WAV", sdl::kMaxSoundFileBytes + 1);
 
-    EXPECT_EQ(errorOf(".\\SOUND\\AT.WAV").find("too large"), std::string::npos)
-        << "a file at the limit is read: " << errorOf(".\\SOUND\\AT.WAV");
-    EXPECT_NE(errorOf(".\\SOUND\\OVER.WAV").find("too large (16777217 bytes"), std::string::npos);
+    const std::string atLimit = errorOf([] { sdl::decodeSoundFile(".\\SOUND\\AT.WAV", kDeviceFormat); });
+    const std::string overLimit = errorOf([] { sdl::decodeSoundFile(".\\SOUND\\OVER.WAV", kDeviceFormat); });
+    EXPECT_EQ(atLimit.find("too large"), std::string::npos) << "a file at the limit is read: " << atLimit;
+    EXPECT_NE(overLimit.find("too large (16777217 bytes"), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "sound/sdl/sound_library.h"
 
+#include "error_of.h"
 #include "platform/error.h"
 #include "temp_dir.h"
 
@@ -36,16 +37,6 @@ struct CountingDecoder {
         };
     }
 };
-
-std::string errorOf(SoundLibrary& library, std::string_view name)
-{
-    try {
-        library.get(name);
-    } catch (const ConsoleError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 class SoundLibraryTest : public ::testing::Test {
 protected:
@@ -91,8 +82,8 @@ TEST_F(SoundLibraryTest, failedFileFailsAgainWithItsTextWithoutBeingReadAgain)
 {
     files.failing[".\\SOUND\\OVER.WAV"] = "Cannot open sound file '.\\SOUND\\OVER.WAV': the file is empty";
 
-    EXPECT_EQ(errorOf(library, ".\\SOUND\\OVER.WAV"), files.failing[".\\SOUND\\OVER.WAV"]);
-    EXPECT_EQ(errorOf(library, ".\\SOUND\\OVER.WAV"), files.failing[".\\SOUND\\OVER.WAV"]);
+    EXPECT_EQ(errorOf([&] { library.get(".\\SOUND\\OVER.WAV"); }), files.failing[".\\SOUND\\OVER.WAV"]);
+    EXPECT_EQ(errorOf([&] { library.get(".\\SOUND\\OVER.WAV"); }), files.failing[".\\SOUND\\OVER.WAV"]);
     EXPECT_EQ(files.decodes[".\\SOUND\\OVER.WAV"], 1);
 }
 

@@ -6,7 +6,8 @@
 
 #include "store/settings_score_store.h"
 
-#include "platform/error.h"
+#include "error_of.h"
+#include "file_bytes.h"
 #include "plant.h"
 
 #include <QByteArray>
@@ -25,22 +26,6 @@
 
 namespace mombaro::testing {
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::string writeError(SettingsScoreStore& store, std::int32_t value)
-{
-    try {
-        store.writeInteger("HiScoreA", value);
-    } catch (const ConsoleError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 constexpr uid_t kNobody = 65534;
 
@@ -102,7 +87,7 @@ protected:
     // Which way the write fails does not matter to what follows from it.
     void expectWriteFailsAndChangesNothing(SettingsScoreStore& store)
     {
-        EXPECT_EQ(writeError(store, 999), "Failed to set data for 'HiScoreA'");
+        EXPECT_EQ(errorOf([&] { store.writeInteger("HiScoreA", 999); }), "Failed to set data for 'HiScoreA'");
         EXPECT_EQ(readBytes(path), before) << "the stored file is untouched";
         EXPECT_EQ(store.readInteger("HiscoreA", 0), 120) << "the failed value is not read back";
         EXPECT_EQ(SettingsScoreStore(path).readInteger("HiscoreA", 0), 120);
@@ -149,7 +134,7 @@ TEST_F(FailedWriteTest, writeCutOffHalfway)
     small.rlim_cur = 2048;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    const std::string error = writeError(store, 999);
+    const std::string error = errorOf([&] { store.writeInteger("HiScoreA", 999); });
 
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);

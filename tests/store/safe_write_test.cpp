@@ -4,6 +4,7 @@
 
 #include "store/settings_score_store.h"
 
+#include "file_bytes.h"
 #include "plant.h"
 
 #include "damaged_files.h"
@@ -31,19 +32,6 @@ namespace mombaro::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 void setAge(const QString& path, std::chrono::seconds age)
 {

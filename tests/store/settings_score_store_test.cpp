@@ -4,6 +4,7 @@
 
 #include "store/settings_score_store.h"
 
+#include "file_bytes.h"
 #include "platform/error.h"
 #include "plant.h"
 
@@ -27,20 +28,6 @@ namespace mombaro::testing {
 namespace {
 
 constexpr std::int32_t kDefault = 77;
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
 
 // The lines of the file that store a value under name, in any letter case.
 qsizetype storedLines(const QByteArray& file, const QString& name)

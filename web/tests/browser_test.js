@@ -7,28 +7,10 @@
 const assert = require('assert');
 const os = require('os');
 const path = require('path');
-const { spawn } = require('child_process');
-const { Browser } = require('./cdp.js');
+const { Browser, serve } = require('./cdp.js');
 
 const root = process.argv[2];
 const results = [];
-
-// Python's http.server on a free port of the loopback address.
-function serve(directory) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  return new Promise((resolve, reject) => {
-    let text = '';
-    server.stdout.on('data', (chunk) => {
-      text += chunk;
-      const port = /port (\d+)/.exec(text);
-      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}` });
-    });
-    server.stderr.on('data', () => {}); // the request log
-    server.on('exit', (code) => reject(new Error(`http.server ended (${code})`)));
-  });
-}
 
 // In the page: which elements the canvas shows, judged by their pictures'
 // own pixels where no later element can lie over them.
@@ -262,9 +244,8 @@ async function main() {
       assert.ok((await page.evaluate(`${c}.position()`)) >= p1, 'a second play does not start over');
       const p2 = await page.evaluate(`${c}.stop(); ${c}.position()`);
       assert.ok(p2 >= p1, `stop keeps the place (${p2} >= ${p1})`);
-      const later = await page.evaluate('performance.now() + 150');
-      await page.waitFor(`performance.now() > ${later}`, 'some time to pass');
-      assert.strictEqual(await page.evaluate(`${c}.position()`), p2, 'a stopped channel stays where it stopped');
+      assert.deepStrictEqual(await page.evaluate(`[${c}.playing, ${c}.position(), ${c}.offset]`), [false, p2, p2],
+        'a stopped channel stays where it stopped');
       await page.evaluate(`${c}.play(); true`);
       assert.strictEqual(await page.evaluate(`${c}.offset`), p2, 'play goes on from the stop');
       await page.waitFor(`!${c}.playing && ${c}.position() === ${c}.duration`, 'the sound to end', 60000);

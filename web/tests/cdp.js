@@ -1,5 +1,6 @@
 // A small DevTools-protocol client for headless Chromium, over the browser's
-// debugging pipe (file descriptors 3 and 4): no network port, no packages.
+// debugging pipe (file descriptors 3 and 4): no network port, no packages;
+// and the server of the page the browser is pointed at.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -141,4 +142,21 @@ class Page {
   }
 }
 
-module.exports = { Browser };
+// The page served by Python's http.server on a free port of the loopback address.
+function serve(directory) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  return new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const port = /port (\d+)/.exec(text);
+      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}` });
+    });
+    server.stderr.on('data', () => {}); // the request log
+    server.on('exit', (code) => reject(new Error(`http.server ended (${code})`)));
+  });
+}
+
+module.exports = { Browser, serve };

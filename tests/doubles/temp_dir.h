@@ -15,7 +15,7 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mombaro-sound-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "mombaro-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             ADD_FAILURE() << "cannot make a temporary folder from " << pattern;
         path_ = pattern;
