@@ -160,6 +160,7 @@ void TForm1::paintEvent(QPaintEvent* event)
     // Each rectangle of the region on its own: the changed areas of one batch
     // lie far apart (a pineapple, a digit, a button), and their bounding box
     // would cover most of the case.
+    const std::int64_t began = time_->logsPaints() ? QtTimeHost::paintClock() : 0;
     QPainter painter(this);
     // In the device's own pixels (the painted device's: QWidget::render may
     // paint onto an image of another scale), within whatever clip the painter
@@ -172,6 +173,9 @@ void TForm1::paintEvent(QPaintEvent* event)
         const QRect device = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
         paintView(painter, view, device, console_.screen(), pictures_);
     }
+    painter.end();
+    if (began != 0)
+        time_->logPaint(began);
 }
 
 void TForm1::setView(ConsoleView view)
