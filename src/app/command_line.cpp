@@ -42,7 +42,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         bool number = false;
         const int n = values.first().toInt(&number);
         if (!number || n < kMinZoom || n > kMaxZoom)
-            return refuse(QStringLiteral("--zoom takes a whole number from %1 to %2 or 'fit', not '%3'.")
+            return refuse(QStringLiteral("--zoom takes a whole number from %1 to %2, not '%3' (or 'fit').")
                               .arg(kMinZoom)
                               .arg(kMaxZoom)
                               .arg(values.first()));
