@@ -56,10 +56,10 @@ def verdict(ok):
 # --------------------------------------------------------------------------
 
 class Xserver:
-    def __init__(self):
+    def __init__(self, size="1024x768"):
         r, w = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", size + "x24", "-nolisten", "tcp"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
@@ -90,6 +90,8 @@ class Program:
                 out.append(("K", int(parts[1])))
             elif parts[0] == "P" and len(parts) >= 5:
                 out.append(("P", int(parts[1]), int(parts[2]), int(parts[3]), parts[4]))
+            elif parts[0] == "D" and len(parts) >= 3:
+                out.append(("D", int(parts[1]), int(parts[2])))
         return out
 
     def wait_for_paint(self, title, timeout=20.0):
@@ -269,6 +271,61 @@ def play_session(build, env, work, busy=False):
     return res
 
 
+FULLSCREEN_SIZE = "3840x2160"
+
+
+def fullscreen_session(build, work):
+    """The console on the whole of a 3840x2160 screen (F11, at 3.72 device
+    pixels a console pixel, smooth from the 3x pictures): wake-ups while idle,
+    then the cost of each paint of the console during a game of Game A."""
+    x = Xserver(FULLSCREEN_SIZE)
+    env = dict(os.environ, DISPLAY=x.display, SDL_AUDIODRIVER="dummy", QT_QPA_PLATFORM="xcb",
+               HOME=work, XDG_CONFIG_HOME=work + "/config-fullscreen")
+    env.pop("WAYLAND_DISPLAY", None)
+    res = {}
+    try:
+        prog = Program(build, env, work)
+        try:
+            prog.wait_for_paint(SPLASH_TITLE)
+            splash = window_named(env, SPLASH_TITLE)
+            time.sleep(1.0)
+            click(env, splash, 124, 284)  # PLAY
+            console = window_named(env, CONSOLE_TITLE)
+            time.sleep(1.0)
+            click(env, console, 191, 299)  # the OPEN tab
+            time.sleep(1.0)
+            xdo(env, "key", "--window", console, "F11")
+            time.sleep(2.0)
+            # The pointer off the buttons, as click() leaves it.
+            res["idle"] = measure_window(prog)
+            # GAME A at its place on the whole screen: console (222, 506) at
+            # 2160 / 580 a pixel from x 1206.
+            factor = 2160 / 580
+            gx, gy = int(1206 + 222.5 * factor), int(506.5 * factor)
+            xdo(env, "mousemove", str(gx), str(gy), "mousedown", "1")
+            time.sleep(0.3)
+            xdo(env, "mouseup", "1")
+            xdo(env, "mousemove", "3800", "2100")
+            started = now_ns()
+            time.sleep(3.2)
+            keys = {"next": 0.0, "left": True}
+
+            def press(elapsed):
+                if elapsed >= keys["next"]:
+                    xdo(env, "key", "--window", console, "Left" if keys["left"] else "Right")
+                    keys["left"] = not keys["left"]
+                    keys["next"] += 0.5
+
+            measure_window(prog, during=press)
+            recs = prog.records()
+        finally:
+            prog.stop()
+    finally:
+        x.stop()
+    res["paint_ms"] = [(r[2] - r[1]) / 1e6 for r in recs if r[0] == "D" and r[1] >= started]
+    return res
+
+
 def trace_cpu(build, work):
     script = Path(work) / "ten_hours.script"
     with open(script, "w") as f:
@@ -318,6 +375,7 @@ def report(build):
         trace_runs, script_size = trace_cpu(build, work)
     finally:
         x.stop()
+    fullscreen = fullscreen_session(build, work)
 
     cpu_model = ""
     try:
@@ -421,6 +479,8 @@ def report(build):
     goals.append(("start-up ≤ 1.5× the bare Qt window (median ratio)", f"{statistics.median(ratios):.2f}×",
                   statistics.median(ratios) <= 1.5))
 
+    out.extend(fullscreen_report(fullscreen, goals))
+
     # Memory.
     peak = max(calm["peak_kb"], busy["peak_kb"]) / 1024.0
     out.append("### Peak resident memory")
@@ -447,6 +507,25 @@ def report(build):
     return "\n".join(out) + "\n"
 
 
+def fullscreen_report(res, goals):
+    paints = res["paint_ms"]
+    lines, total_w, _ = thread_table(res["idle"])
+    gui_idle = res["idle"][0][1]
+    out = ["### Fullscreen at 3840x2160 (F11)", "",
+           f"The console at 2160 / 580 = 3.72 device pixels a pixel, smooth from the 3x pictures, on an Xvfb "
+           f"screen of {FULLSCREEN_SIZE}. Paint cost: the console's own painting of each repaint during 10 s of "
+           f"Game A (an arrow key every 0.5 s), from the start of its paint event to its end (`D` records of the "
+           f"timing log); the copy of the painted region to the X server comes after it.", "",
+           f"* {len(paints)} paints: median {statistics.median(paints):.3f} ms, p99 {pct(paints, 99):.3f} ms, "
+           f"max {max(paints):.3f} ms", "",
+           "**idle in fullscreen, cover open (10 s)**", ""]
+    out.extend(lines)
+    out.append("")
+    goals.append(("fullscreen 3840x2160: paint p99 ≤ 4 ms", f"{pct(paints, 99):.3f} ms", pct(paints, 99) <= 4.0))
+    goals.append(("fullscreen 3840x2160: GUI thread 0 wake-ups/s while idle", f"{gui_idle:.1f}", gui_idle == 0))
+    return out
+
+
 def update(results, text):
     path = Path(results)
     old = path.read_text() if path.exists() else ""
@@ -463,7 +542,16 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--update", metavar="RESULTS_MD")
     parser.add_argument("--startup-only", action="store_true", help="only the start-up figures, quickly")
+    parser.add_argument("--fullscreen-only", action="store_true", help="only the fullscreen figures, quickly")
     args = parser.parse_args()
+    if args.fullscreen_only:
+        goals = []
+        text = "\n".join(fullscreen_report(fullscreen_session(Path(args.build).resolve(),
+                                                                tempfile.mkdtemp(prefix="mombaro-bench.")), goals))
+        print(text)
+        for name, value, ok in goals:
+            print(f"{name}: {value} {verdict(ok)}")
+        return
     if args.startup_only:
         work = tempfile.mkdtemp(prefix="mombaro-bench.")
         x = Xserver()

@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: --help, --version and --zoom N. Everything
+// The program's command line: --help, --version and --zoom N|fit. Everything
 // else is refused, so a mistyped option never starts a program that quietly
 // ignores it.
 
@@ -13,11 +13,19 @@ namespace mombaro {
 inline constexpr int kMinZoom = 1;
 inline constexpr int kMaxZoom = 4;
 
+// A zoom asked for on the command line: a whole number, or "fit", the
+// largest that fits the screen.
+struct ZoomRequest {
+    bool fit = false;
+    int times = 1; // when not fit
+    bool operator==(const ZoomRequest&) const = default;
+};
+
 struct CommandLine {
     enum class Action { Run, Help, Version, Refuse };
     Action action = Action::Run;
     // Given with --zoom: how many times larger the whole program is shown.
-    std::optional<int> zoom;
+    std::optional<ZoomRequest> zoom;
     // Why the command line was refused, one line for the user.
     QString problem;
 };

@@ -1,7 +1,6 @@
 #include "app/picture_book.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QString>
 
 #include <algorithm>
@@ -9,9 +8,16 @@
 
 namespace mombaro {
 
-int pictureSetFor(qreal devicePixelRatio)
+int pictureSetFor(qreal deviceFactor)
 {
-    return std::clamp(int(std::ceil(devicePixelRatio - 0.001)), 1, 3);
+    const qreal whole = std::round(deviceFactor);
+    if (whole >= 1 && std::abs(deviceFactor - whole) < 1e-9) {
+        for (int set : {3, 2})
+            if (int(whole) % set == 0)
+                return set;
+        return 1;
+    }
+    return std::clamp(int(std::ceil(deviceFactor - 0.001)), 1, 3);
 }
 
 QImage resourcePicture(const QString& name, qreal devicePixelRatio)
@@ -66,31 +72,30 @@ PictureBook PictureBook::fromImages(const std::function<QImage(const Element&)>&
 {
     PictureBook book;
     for (const Element& e : catalogue())
-        book.pictures_[static_cast<std::size_t>(e.order - 1)] = prepared(e, imageFor);
-    book.loaded_.fill(true);
+        book.pictures_[0][static_cast<std::size_t>(e.order - 1)] = prepared(e, imageFor);
+    book.loaded_[0].fill(true);
     return book;
 }
 
-const QPixmap& PictureBook::picture(ElementId id) const
+const QPixmap& PictureBook::picture(ElementId id, qreal deviceFactor) const
 {
     const auto i = static_cast<std::size_t>(id);
-    if (!loaded_[i]) {
-        loaded_[i] = true;
-        pictures_[i] = prepared(element(id), load_);
+    if (!load_)
+        return pictures_[0][i];
+    const int set = pictureSetFor(deviceFactor);
+    const auto s = static_cast<std::size_t>(set - 1);
+    if (!loaded_[s][i]) {
+        loaded_[s][i] = true;
+        pictures_[s][i] = prepared(element(id), [&](const Element& e) { return load_(e, set); });
     }
-    return pictures_[i];
+    return pictures_[s][i];
 }
 
 PictureBook PictureBook::fromResources()
 {
-    return fromResources(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
-}
-
-PictureBook PictureBook::fromResources(qreal devicePixelRatio)
-{
     PictureBook book;
-    book.load_ = [devicePixelRatio](const Element& e) {
-        return resourcePicture(QString::fromUtf8(e.name.data(), int(e.name.size())), devicePixelRatio);
+    book.load_ = [](const Element& e, int set) {
+        return resourcePicture(QString::fromUtf8(e.name.data(), int(e.name.size())), set);
     };
     return book;
 }

@@ -131,6 +131,16 @@ void QtTimeHost::disarm()
     fallback_.stop();
 }
 
+std::int64_t QtTimeHost::paintClock() { return monotonicNs(); }
+
+void QtTimeHost::logPaint(std::int64_t startNs)
+{
+    if (!log_)
+        return;
+    std::fprintf(log_, "D %lld %lld\n", static_cast<long long>(startNs), static_cast<long long>(monotonicNs()));
+    std::fflush(log_);
+}
+
 bool QtTimeHost::eventFilter(QObject* watched, QEvent* event)
 {
     // Only installed while the timing log is open.

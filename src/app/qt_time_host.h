@@ -48,6 +48,12 @@ public:
 
     // What the wake-up does when it fires: runs what is due, then settles.
     void wake();
+    // The timing log's record of one paint of the console, begun at
+    // `startNs` (paintClock()) and ended now; nothing without the log.
+    bool logsPaints() const { return log_ != nullptr; }
+    static std::int64_t paintClock();
+    void logPaint(std::int64_t startNs);
+
     // How long the armed wake-up waits from the moment it was armed, in
     // nanoseconds; nothing when no timer is pending.
     std::optional<std::int64_t> armedWait() const { return armedWait_; }

@@ -2,6 +2,8 @@
 
 #include "app/key_codes.h"
 #include "app/screen_painter.h"
+#include "app/window_watch.h"
+#include "platform/product.h"
 
 #include <QCursor>
 #include <QFile>
@@ -13,9 +15,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QToolTip>
 
+#include <QGuiApplication>
+
 #include <algorithm>
+#include <cmath>
 
 namespace mombaro {
 namespace {
@@ -40,13 +47,15 @@ Qt::CursorShape shapeOf(Cursor cursor)
     return Qt::ArrowCursor;
 }
 
+QString productName() { return QString::fromUtf8(kProductName.data(), qsizetype(kProductName.size())); }
+
 } // namespace
 
 TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), console_(services, this),
       pictures_(std::move(pictures))
 {
-    setWindowTitle(QStringLiteral("Mombaro Simulator"));
+    setWindowTitle(productName());
     setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
@@ -101,19 +110,48 @@ void TForm1::feed(Input input)
 void TForm1::repaintChanges()
 {
     console_.screen().takeDirty(dirty_);
-    for (const Rect& r : dirty_)
-        update(QRect(r.left, r.top, r.width, r.height));
+    for (const Rect& r : dirty_) {
+        const QRect changed(r.left, r.top, r.width, r.height);
+        if (view_ == ConsoleView::Window)
+            update(changed);
+        else if (const QRect shown = changed & mapping().shown; !shown.isEmpty())
+            update(windowRect(shown));
+    }
 }
 
-QImage TForm1::renderImage(int scale) const
+ViewMapping TForm1::mapping() const
 {
-    // Painted in the window's own pixels onto an image that many times larger,
-    // as a screen of that scale shows it.
-    QImage image(kWindowWidth * scale, kWindowHeight * scale, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::black);
+    const qreal ratio = devicePixelRatioF();
+    if (view_ == ConsoleView::Window)
+        return windowView(ratio);
+    return fitView(shownPart(view_), (QSizeF(size()) * ratio).toSize());
+}
+
+QRect TForm1::windowRect(const QRect& console) const
+{
+    // Device pixels back to the window's own, whole pixels outward.
+    const QRect device = mapping().deviceRect(console);
+    const qreal ratio = devicePixelRatioF();
+    return QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toAlignedRect();
+}
+
+QImage TForm1::renderImage(qreal scale) const
+{
+    // Painted onto an image as large as a screen of that scale shows the
+    // window, in its device pixels.
+    QImage image(int(std::ceil(kWindowWidth * scale)), int(std::ceil(kWindowHeight * scale)), QImage::Format_RGB32);
     QPainter painter(&image);
-    paintScreen(painter, QRect(0, 0, kWindowWidth, kWindowHeight), console_.screen(), pictures_);
+    paintView(painter, windowView(scale), image.rect(), console_.screen(), pictures_);
+    return image;
+}
+
+QImage TForm1::renderView(ConsoleView view, QSize deviceSize) const
+{
+    QImage image(deviceSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const ViewMapping mapping =
+        view == ConsoleView::Window ? windowView(1) : fitView(shownPart(view), deviceSize);
+    paintView(painter, mapping, image.rect(), console_.screen(), pictures_);
     return image;
 }
 
@@ -122,15 +160,47 @@ void TForm1::paintEvent(QPaintEvent* event)
     // Each rectangle of the region on its own: the changed areas of one batch
     // lie far apart (a pineapple, a digit, a button), and their bounding box
     // would cover most of the case.
+    const std::int64_t began = time_->logsPaints() ? QtTimeHost::paintClock() : 0;
     QPainter painter(this);
-    // Within whatever clip the painter already has (QWidget::render sets one).
+    // In the device's own pixels (the painted device's: QWidget::render may
+    // paint onto an image of another scale), within whatever clip the painter
+    // already has (render sets one).
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const ViewMapping view =
+        view_ == ConsoleView::Window ? windowView(ratio) : fitView(shownPart(view_), (QSizeF(size()) * ratio).toSize());
+    painter.scale(1 / ratio, 1 / ratio);
     for (const QRect& area : event->region()) {
-        painter.save();
-        painter.setClipRect(area, Qt::IntersectClip);
-        painter.fillRect(area, Qt::black);
-        paintScreen(painter, area, console_.screen(), pictures_);
-        painter.restore();
+        const QRect device = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+        paintView(painter, view, device, console_.screen(), pictures_);
     }
+    painter.end();
+    if (began != 0)
+        time_->logPaint(began);
+}
+
+void TForm1::setView(ConsoleView view)
+{
+    if (view == view_)
+        return;
+    const bool fromWindow = view_ == ConsoleView::Window;
+    view_ = view;
+    anchor_ = consolePlace();
+    if (view == ConsoleView::Window) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setFixedSize(kWindowWidth, kWindowHeight);
+        // Where the console's logic has it now: a drag in the view moved it.
+        move(consolePlace());
+    } else if (fromWindow) {
+        // The screen the console is on (the primary one while it lies off
+        // every screen). The geometry is set as well as the state: without a
+        // window manager nothing else would resize the window.
+        const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setGeometry(on->geometry());
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    }
+    update();
 }
 
 bool TForm1::event(QEvent* event)
@@ -141,12 +211,13 @@ bool TForm1::event(QEvent* event)
         break;
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
-        const auto id = console_.mouse().elementAt(help->pos().x(), help->pos().y());
+        const QPoint at = consolePointAt(help->pos());
+        const auto id = mapping().shown.contains(at) ? console_.mouse().elementAt(at.x(), at.y()) : std::nullopt;
         if (id && !element(*id).hint.empty()) {
             const Rect& r = element(*id).place;
             const std::string_view hint = element(*id).hint;
             QToolTip::showText(help->globalPos(), QString::fromUtf8(hint.data(), int(hint.size())),
-                               this, QRect(r.left, r.top, r.width, r.height));
+                               this, windowRect(QRect(r.left, r.top, r.width, r.height)));
         } else {
             QToolTip::hideText();
             event->ignore();
@@ -159,11 +230,34 @@ bool TForm1::event(QEvent* event)
     return QWidget::event(event);
 }
 
+QPoint TForm1::consolePointAt(QPointF windowPoint) const
+{
+    // The pointer sits on a whole device pixel; the window's own coordinates
+    // are that divided by the screen's scale.
+    const qreal ratio = devicePixelRatioF();
+    return mapping().consolePointAt(QPoint(qRound(windowPoint.x() * ratio), qRound(windowPoint.y() * ratio)));
+}
+
 QPoint TForm1::clientPoint(const QMouseEvent* event) const
 {
-    // Measured from where the window is now, so a drag that has just moved
-    // the window reads the pointer against the new place.
-    return event->globalPosition().toPoint() - pos();
+    if (view_ == ConsoleView::Window) {
+        // Measured from where the window is now, so a drag that has just
+        // moved the window reads the pointer against the new place.
+        const qreal ratio = devicePixelRatioF();
+        const QPointF global = event->globalPosition() * ratio;
+        return windowView(ratio).consolePointAt(QPoint(qRound(global.x()), qRound(global.y()))) - pos();
+    }
+    // The view stays put while a drag moves the console's place: the pointer
+    // is read against the place the console's window would have now.
+    const QPoint shown = consolePointAt(event->position());
+    return console_.mouse().captured() ? shown + anchor_ - consolePlace() : shown;
+}
+
+bool TForm1::onConsole(const QMouseEvent* event) const
+{
+    if (view_ == ConsoleView::Window)
+        return rect().contains(clientPoint(event));
+    return mapping().shown.contains(consolePointAt(event->position()));
 }
 
 void TForm1::updateCursor(const QPoint& client)
@@ -178,25 +272,37 @@ void TForm1::forwardButton(QMouseEvent* event, void (Console::*handler)(int, int
     const auto button = buttonOf(event->button());
     if (!button)
         return;
+    if (!console_.mouse().captured())
+        anchor_ = consolePlace();
     const QPoint p = clientPoint(event);
     feed([&] { (console_.*handler)(p.x(), p.y(), *button); });
     updateCursor(p);
 }
 
-void TForm1::mousePressEvent(QMouseEvent* event) { forwardButton(event, &Console::mouseDown); }
+void TForm1::mousePressEvent(QMouseEvent* event)
+{
+    // A press on a view's black border is a press beside the console's window.
+    if (!onConsole(event))
+        return;
+    forwardButton(event, &Console::mouseDown);
+}
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
 {
     // Only the left button captures the mouse. X11 still hands this window
     // the release of a button pressed on it wherever the pointer has gone;
     // another button's release off the window is not the console's.
-    if (event->button() != Qt::LeftButton && !rect().contains(clientPoint(event)))
+    if (event->button() != Qt::LeftButton && !onConsole(event))
         return;
     forwardButton(event, &Console::mouseUp);
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event)
 {
+    // Beside the console's window the pointer is seen only while a button is
+    // held, as X11 reports it to the window it was pressed on.
+    if (event->buttons() == Qt::NoButton && !onConsole(event))
+        return;
     const QPoint p = clientPoint(event);
     feed([&] { console_.mouseMove(p.x(), p.y()); });
     updateCursor(clientPoint(event)); // a drag may have moved the window
@@ -207,6 +313,14 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     passKeyUp(keyReleases_.press(event->key(), event->timestamp()));
     const int vk = virtualKeyFromQt(event->key());
     feed([&] { console_.keyDown(vk); });
+    // The view keys mean nothing to the console, which still receives them
+    // as every key; a held key switches once.
+    if (event->isAutoRepeat())
+        return;
+    if (event->key() == Qt::Key_F11)
+        setView(view_ == ConsoleView::Fullscreen ? ConsoleView::Window : ConsoleView::Fullscreen);
+    else if (event->key() == Qt::Key_F10)
+        setView(view_ == ConsoleView::ScreenOnly ? ConsoleView::Window : ConsoleView::ScreenOnly);
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event)
@@ -257,16 +371,29 @@ void TForm1::showError(const QString& text)
             // Modal for the whole program, but without an event loop of its
             // own: nothing waits for OK. Centred on the screen, as the console
             // may still lie off it.
-            auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Mombaro Simulator"), message,
-                                        QMessageBox::Ok);
+            auto* box = new QMessageBox(QMessageBox::Critical, productName(), message, QMessageBox::Ok);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setWindowModality(Qt::ApplicationModal);
             box->show();
+            // Destroyed by another program, it would go on holding every
+            // other window (PLAY among them): it counts as closed with OK.
+            if (watch_)
+                watch_->watch(*box, [box = QPointer<QMessageBox>(box)] {
+                    if (box) {
+                        box->done(QMessageBox::Ok);
+                        box->deleteLater();
+                    }
+                });
         },
         Qt::QueuedConnection);
 }
 
-void TForm1::windowMoved(int left, int top) { move(left, top); }
+void TForm1::windowMoved(int left, int top)
+{
+    // A view keeps the screen; the window goes to the place when it returns.
+    if (view_ == ConsoleView::Window)
+        move(left, top);
+}
 
 void TForm1::contextMenuRequested()
 {

@@ -13,10 +13,14 @@ bool DestroyedWindowWatch::nativeEventFilter(const QByteArray& eventType, void* 
     if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
         return false;
     const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+    // Windows of widgets gone since are forgotten on the way.
+    windows_.removeIf([](const Watched& w) { return w.widget.isNull(); });
     for (const Watched& w : windows_) {
-        if (w.window == static_cast<WId>(destroyed->window) && w.widget && w.widget->isVisible()) {
-            if (onDestroyed_)
-                onDestroyed_();
+        if (w.window == static_cast<WId>(destroyed->window) && w.widget->isVisible()) {
+            // A copy: the action may watch another window.
+            const std::function<void()> act = w.onDestroyed ? w.onDestroyed : onDestroyed_;
+            if (act)
+                act();
             break;
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
-// Ends the program when one of its windows is destroyed from outside. Any
-// X11 client may destroy any window (`xdotool windowclose` does); Qt goes on
-// as if the window were still there, and the program would run on with
-// nothing on the screen to show it or to end it.
+// Acts when one of the program's windows is destroyed from outside. Any X11
+// client may destroy any window (`xdotool windowclose` does); Qt goes on as
+// if the window were still there: a console or splash window the program
+// would run on without, a modal box that would hold every other window.
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
@@ -15,12 +15,18 @@ namespace mombaro {
 
 class DestroyedWindowWatch final : public QAbstractNativeEventFilter {
 public:
+    // What to do for a watched window that has no action of its own (end the
+    // program, for the console and the splash window).
     explicit DestroyedWindowWatch(std::function<void()> onDestroyed) : onDestroyed_(std::move(onDestroyed)) {}
 
     // Watches the window of a widget that has been shown. Only a window
     // destroyed while its widget is visible counts: Qt itself destroys the
-    // window of a widget it closes (the splash window after PLAY).
-    void watch(QWidget& widget) { windows_.append({widget.winId(), &widget}); }
+    // window of a widget it closes (the splash window after PLAY). The
+    // action, if given, replaces the watch's own for this window.
+    void watch(QWidget& widget, std::function<void()> onDestroyed = {})
+    {
+        windows_.append({widget.winId(), &widget, std::move(onDestroyed)});
+    }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -29,6 +35,7 @@ private:
     struct Watched {
         WId window;
         QPointer<QWidget> widget;
+        std::function<void()> onDestroyed;
     };
     QList<Watched> windows_;
 };

@@ -8,7 +8,12 @@
 #include "virtual_wall_clock.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QObject>
+#include <utility>
+#include <vector>
 #include <map>
 #include <string>
 
@@ -44,6 +49,20 @@ struct WindowFixture {
         : form({sound, store, clock}, std::move(pictures))
     {
         form.create();
+    }
+};
+
+// Records the key events the console window's key handlers receive.
+class KeyLog final : public QObject {
+public:
+    std::vector<std::pair<QEvent::Type, int>> events;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            events.emplace_back(event->type(), static_cast<QKeyEvent*>(event)->key());
+        return false;
     }
 };
 

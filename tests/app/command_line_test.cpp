@@ -12,16 +12,21 @@ using Action = CommandLine::Action;
 struct Case {
     QStringList arguments; // after the program's name
     Action action;
-    std::optional<int> zoom;
+    std::optional<ZoomRequest> zoom;
 };
+
+constexpr ZoomRequest times(int n) { return ZoomRequest{false, n}; }
+constexpr ZoomRequest kFit{true};
 
 TEST(CommandLine, eachCommandLineGivesItsActionAndZoom)
 {
     const Case cases[] = {
         {{}, Action::Run, std::nullopt},
-        {{"--zoom", "1"}, Action::Run, 1},
-        {{"--zoom", "4"}, Action::Run, 4},
-        {{"--zoom=2"}, Action::Run, 2},
+        {{"--zoom", "1"}, Action::Run, times(1)},
+        {{"--zoom", "4"}, Action::Run, times(4)},
+        {{"--zoom=2"}, Action::Run, times(2)},
+        {{"--zoom", "fit"}, Action::Run, kFit},
+        {{"--zoom=fit"}, Action::Run, kFit},
         {{"--help"}, Action::Help, std::nullopt},
         {{"-h"}, Action::Help, std::nullopt},
         {{"--version"}, Action::Version, std::nullopt},
@@ -37,6 +42,9 @@ TEST(CommandLine, eachCommandLineGivesItsActionAndZoom)
         {{"--zoom", "2.5"}, Action::Refuse, std::nullopt},
         {{"--zoom", ""}, Action::Refuse, std::nullopt},
         {{"--zoom", "2", "--zoom", "3"}, Action::Refuse, std::nullopt},
+        {{"--zoom", "fit", "--zoom", "fit"}, Action::Refuse, std::nullopt},
+        {{"--zoom", "FIT"}, Action::Refuse, std::nullopt},
+        {{"--zoom", "fits"}, Action::Refuse, std::nullopt},
         {{"--zoom"}, Action::Refuse, std::nullopt},
         {{"--fullscreen"}, Action::Refuse, std::nullopt},
         {{"-x"}, Action::Refuse, std::nullopt},
@@ -46,7 +54,10 @@ TEST(CommandLine, eachCommandLineGivesItsActionAndZoom)
         const CommandLine line = parseCommandLine(QStringList{QStringLiteral("mombaro")} + c.arguments);
         const QString shown = c.arguments.join(QLatin1Char(' '));
         EXPECT_EQ(line.action, c.action) << shown.toStdString();
-        EXPECT_EQ(line.zoom, c.zoom) << shown.toStdString();
+        EXPECT_EQ(line.zoom.has_value(), c.zoom.has_value()) << shown.toStdString();
+        if (line.zoom && c.zoom) {
+            EXPECT_EQ(*line.zoom, *c.zoom) << shown.toStdString();
+        }
         // A refusal says why in one line; anything else says nothing.
         EXPECT_EQ(line.problem.isEmpty(), c.action != Action::Refuse) << shown.toStdString();
         EXPECT_FALSE(line.problem.contains(QLatin1Char('\n'))) << shown.toStdString();
@@ -58,13 +69,14 @@ TEST(CommandLine, aRefusedZoomNamesTheValueAndTheRange)
     const CommandLine line = parseCommandLine({QStringLiteral("mombaro"), QStringLiteral("--zoom"), QStringLiteral("abc")});
     EXPECT_TRUE(line.problem.contains(QStringLiteral("'abc'"))) << line.problem.toStdString();
     EXPECT_TRUE(line.problem.contains(QStringLiteral("1 to 4"))) << line.problem.toStdString();
+    EXPECT_TRUE(line.problem.contains(QStringLiteral("'fit'"))) << line.problem.toStdString();
 }
 
 TEST(CommandLine, helpNamesTheProgramAndEveryOption)
 {
     const QString help = helpText(QStringLiteral("mombaro"));
     EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: mombaro ")));
-    for (const char* option : {"--help", "--version", "--zoom N"})
+    for (const char* option : {"--help", "--version", "--zoom N", "--zoom fit", "F11", "F10"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     EXPECT_EQ(versionText(), QStringLiteral("Mombaro Simulator 1.03\n"));
 }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -111,7 +113,7 @@ TEST(ShellOpen, eachMenuTargetResolvesInTheCurrentDirectory)
         {".\\missing.txt", QString()},
     };
     for (const auto& [target, expected] : cases) {
-        const QString got = shellOpenTarget(QString::fromLatin1(target));
+        const QString got = QString::fromStdString(shellOpenTarget(QString::fromLatin1(target)).native());
         EXPECT_EQ(got.isEmpty() ? got : QFileInfo(got).canonicalFilePath(), expected) << target;
     }
 }
@@ -121,7 +123,33 @@ TEST(ShellOpen, aMissingManualIsSilent)
     QTemporaryDir dir;
     touch(dir.filePath(QStringLiteral("Manual.EXE"))); // not the manual here
     WorkIn here(dir.path().toStdString());
-    EXPECT_TRUE(shellOpenTarget(QStringLiteral(".\\Manual.EXE")).isEmpty());
+    EXPECT_TRUE(shellOpenTarget(QStringLiteral(".\\Manual.EXE")).empty());
+}
+
+// A portable copy in a folder whose name is not UTF-8 (bytes of another
+// encoding): its sounds and its menu's files are found all the same.
+TEST(NativePaths, aFolderNamedInBytesThatAreNotTextIsFoundAllTheSame)
+{
+    const testing::TempDir dir;
+    const std::filesystem::path odd = dir.path() / std::string("caf\xe9-\xff\xfe");
+    std::filesystem::create_directories(odd / "SOUND");
+    std::filesystem::create_directories(odd / "manual");
+    for (const char* file : {"readme.txt", "manual/index.html"})
+        std::ofstream(odd / file) << "text\n";
+    WorkIn here(odd.string());
+    EXPECT_TRUE(soundFolderProblem(".\\SOUND\\START.WAV").isEmpty())
+        << soundFolderProblem(".\\SOUND\\START.WAV").toStdString();
+    for (const auto& [target, file] : {std::pair{".\\readme.txt", "readme.txt"},
+                                       std::pair{".\\Manual.EXE", "manual/index.html"}}) {
+        const std::filesystem::path got = shellOpenTarget(QString::fromLatin1(target));
+        EXPECT_TRUE(std::filesystem::equivalent(got, odd / file)) << target << " gave " << got;
+        // Qt's text cannot hold it: the desktop's opener gets its own bytes.
+        EXPECT_FALSE(isTextPath(got)) << got;
+    }
+    EXPECT_TRUE(isTextPath(dir.path() / "caf\xc3\xa9" / "readme.txt"));
+    // A missing folder is named in the message, readably.
+    std::filesystem::remove_all(odd / "SOUND");
+    EXPECT_TRUE(soundFolderProblem(".\\SOUND\\START.WAV").startsWith(QStringLiteral("No sound folder at ")));
 }
 
 } // namespace

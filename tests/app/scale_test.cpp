@@ -19,10 +19,11 @@ namespace {
 
 qreal scaleOfThisRun() { return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble(); }
 
-TEST(PictureSets, eachRatioTakesTheNextLargerSetUpToThree)
+TEST(PictureSets, aFractionalFactorTakesTheNextLargerSetAWholeOneASetItIsAMultipleOf)
 {
-    const std::pair<qreal, int> cases[] = {{0.75, 1}, {1.0, 1}, {1.25, 2}, {1.5, 2}, {2.0, 2},
-                                           {2.25, 3}, {3.0, 3}, {4.0, 3}};
+    const std::pair<qreal, int> cases[] = {{0.75, 1}, {1.0, 1}, {1.25, 2}, {1.5, 2},  {2.0, 2}, {2.25, 3},
+                                           {3.0, 3},  {3.72, 3}, {4.0, 2}, {5.0, 1}, {6.0, 3}, {8.0, 2},
+                                           {900.0 / 580, 2}};
     for (const auto& [ratio, set] : cases)
         EXPECT_EQ(pictureSetFor(ratio), set) << ratio;
 }

@@ -208,19 +208,7 @@ TEST_F(Shell, aRightReleaseOnTimeRunsItsHandlerThenOpensTheMenu)
     form.hide();
 }
 
-// Records the key events the console window's key handlers receive.
-class KeyLog final : public QObject {
-public:
-    std::vector<std::pair<QEvent::Type, int>> events;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-            events.emplace_back(event->type(), static_cast<QKeyEvent*>(event)->key());
-        return false;
-    }
-};
+using testing::KeyLog;
 
 TEST_F(Shell, theMenusShortcutsActInTheConsoleWindowBeforeItsKeyHandlers)
 {
