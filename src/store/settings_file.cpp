@@ -388,7 +388,8 @@ SettingsFile::Outcome SettingsFile::update(std::string_view group, const Plan& p
         if (changes.empty())
             return Outcome::Unchanged;
         const std::optional<std::string> text = ini::withChanges(before.text, group, changes);
-        if (!text)
+        // A file the next start would refuse as too large is not written.
+        if (!text || text->size() > kMaxSize)
             return Outcome::Failed;
         if (*text == before.text && before.kind == Reading::Text)
             return Outcome::Unchanged;
@@ -415,7 +416,7 @@ SettingsFile::Replaced SettingsFile::replace(const Reading& before, const std::s
         std::free(resolved);
     }
     // A file the user made read-only keeps its values.
-    if (before.kind == Reading::Text && ::access(target.c_str(), W_OK) != 0)
+    if (before.kind == Reading::Text && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return Replaced::Failed;
 
     std::string copy;
