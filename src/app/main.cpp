@@ -125,6 +125,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Mombaro Simulator"));
 
     mombaro::SettingsScoreStore store;
+    if (const auto problem = store.problem())
+        say(programName + QStringLiteral(": ") + QString::fromStdString(*problem));
     mombaro::SdlAudio audio = audioOpening.get();
     mombaro::SystemWallClock clock;
 
