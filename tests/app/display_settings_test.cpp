@@ -2,36 +2,25 @@
 // checked writer, and never costs a score or a line of the file.
 #include "app/display_settings.h"
 #include "store/settings_score_store.h"
+#include "file_text.h"
 #include "temp_dir.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace mombaro {
 namespace {
 
+using testing::fileText;
+using testing::FileSizeLimit;
 using testing::TempDir;
-
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeText(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using testing::writeText;
 
 QString q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
@@ -147,16 +136,9 @@ TEST(DisplaySettings, aZoomWhoseWriteIsCutOffIsReportedAndChangesNothing)
     const auto path = dir.path() / "Mombaro.conf";
     const std::string before = "[Display]\nZoom=3\n; " + std::string(4000, 'x') + "\n";
     writeText(path, before);
-    // The system lets no file grow past a few bytes, as on a full disk.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 2048;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<FileSizeLimit> limit(2048);
     const auto problem = DisplaySettings(q(path)).setZoom(2);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.reset();
 
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->toStdString(), "Cannot remember the zoom in " + path.string() + ": the file cannot be written");

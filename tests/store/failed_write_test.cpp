@@ -12,11 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace mombaro::testing {
@@ -117,17 +115,9 @@ TEST_F(FailedWriteTest, writeCutOffHalfway)
     writeText(path, before + "Padding=" + std::string(4000, 'x') + "\n");
     before = fileText(path);
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 2048;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
+    std::optional<FileSizeLimit> limit(2048);
     const std::string error = errorOf([&] { store.writeInteger("HiScoreA", 999); });
-
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.reset();
     EXPECT_EQ(error, "Failed to set data for 'HiScoreA'");
     EXPECT_EQ(fileText(path), before) << "the old file stays whole";
     EXPECT_EQ(store.readInteger("HiscoreA", 0), 120);

@@ -1,31 +1,13 @@
 #pragma once
-// Whole files as text (any bytes), and a store file laid out by hand.
+// A store file laid out by hand, and whole files as text.
 
+#include "file_text.h"
 #include "store/ini_text.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace mombaro::testing {
-
-inline std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeText(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    ASSERT_TRUE(out.good()) << path;
-}
 
 // A store file holding exactly these values at its top level, in this
 // order; a value of another type than text as bytes.
