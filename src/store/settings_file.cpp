@@ -241,7 +241,7 @@ struct SettingsFile::Reading {
     enum Kind { Text, Absent, Unusable, Unreadable } kind = Absent;
     std::string text;
     std::string reason; // for Unusable
-    mode_t mode = 0;    // of the file read
+    struct ::stat info {}; // of the file read
 };
 
 SettingsFile::SettingsFile(std::string path, Options options)
@@ -307,7 +307,7 @@ SettingsFile::Reading SettingsFile::readNow() const
         }
     }
     r.kind = Reading::Text;
-    r.mode = opened.st_mode;
+    r.info = opened;
     return r;
 }
 
@@ -405,16 +405,11 @@ SettingsFile::Outcome SettingsFile::update(std::string_view group, const Plan& p
 
 SettingsFile::Replaced SettingsFile::replace(const Reading& before, const std::string& text) const
 {
-    // A symbolic link to the file stays a link: its target is replaced.
-    std::string target = path_;
+    const std::optional<std::string> resolved = target();
+    if (!resolved)
+        return Replaced::Failed;
+    const std::string& target = *resolved;
     struct ::stat info {};
-    if (before.kind == Reading::Text && checks_.lstat(path_, info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = ::realpath(path_.c_str(), nullptr);
-        if (!resolved)
-            return Replaced::Failed;
-        target = resolved;
-        std::free(resolved);
-    }
     // A file the user made read-only keeps its values.
     if (before.kind == Reading::Text && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return Replaced::Failed;
@@ -438,8 +433,14 @@ SettingsFile::Replaced SettingsFile::replace(const Reading& before, const std::s
                 ::unlink(path.c_str());
         }
     } removeCopy{copy};
-    if (before.kind == Reading::Text)
-        ::fchmod(fd.get(), before.mode & 07777);
+    if (before.kind == Reading::Text) {
+        // The new file is the old one's: its permissions, and its owner
+        // when the writer is allowed to say so (a user's file written by
+        // root stays the user's).
+        ::fchmod(fd.get(), before.info.st_mode & 07777);
+        if (::geteuid() == 0)
+            (void)!::fchown(fd.get(), before.info.st_uid, before.info.st_gid);
+    }
     if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close())
         return Replaced::Failed;
 
@@ -461,10 +462,27 @@ SettingsFile::Replaced SettingsFile::replace(const Reading& before, const std::s
     return Replaced::Done;
 }
 
+std::optional<std::string> SettingsFile::target() const
+{
+    // A symbolic link to the file stays a link: its target is replaced.
+    struct ::stat info {};
+    if (checks_.lstat(path_, info) != 0 || !S_ISLNK(info.st_mode))
+        return path_;
+    char* resolved = ::realpath(path_.c_str(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    std::string path = resolved;
+    std::free(resolved);
+    return path;
+}
+
 void SettingsFile::removeLeftoverCopies() const
 {
-    const std::string folder = folderOf(path_);
-    const std::string prefix = nameOf(path_) + '.';
+    const std::optional<std::string> file = target();
+    if (!file)
+        return;
+    const std::string folder = folderOf(*file);
+    const std::string prefix = nameOf(*file) + '.';
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;

@@ -113,6 +113,9 @@ private:
     Reading readNow() const;
     enum class Replaced { Done, ChangedMeanwhile, Unusable, Failed };
     Replaced replace(const Reading& before, const std::string& text) const;
+    // The file that is replaced: the file itself, or the one a symbolic link
+    // at its place names.
+    std::optional<std::string> target() const;
     void removeLeftoverCopies() const;
 
     std::string path_;

@@ -10,7 +10,7 @@
 #include "catalogue_json.h"
 #include "display/catalogue.h"
 #include "game/console.h"
-#include "game/score_text.h"
+#include "game/score_store.h"
 #include "platform/error.h"
 #include "platform/product.h"
 #include "platform/program_names.h"
@@ -20,11 +20,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 extern "C" {
 // Provided by js_services.js.
@@ -81,17 +83,20 @@ std::optional<std::string> taken(char* text)
     return copy;
 }
 
-// The browser's storage (localStorage) as a plain store of named texts:
-// every key, in the order of the keys. Its texts end at a zero character.
+// The browser's storage (localStorage) as a plain store of named texts: the
+// keys that start with a prefix (in any letter case), in the order of the
+// keys. Its texts end at a zero character.
 class BrowserStorage final : public TextStore {
 public:
+    explicit BrowserStorage(std::string prefix) : prefix_(std::move(prefix)) {}
+
     std::vector<StoredValue> values() const override
     {
         std::vector<StoredValue> all;
         const int size = mb_js_store_size();
         for (int i = 0; i < size; ++i) {
             const std::optional<std::string> key = taken(mb_js_store_key(i));
-            if (!key)
+            if (!key || !sameValueName(std::string_view(*key).substr(0, prefix_.size()), prefix_))
                 continue;
             if (std::optional<std::string> text = taken(mb_js_store_get(key->c_str())))
                 all.push_back({*key, std::move(text)});
@@ -104,6 +109,9 @@ public:
         return mb_js_store_set(std::string(name).c_str(), std::string(text).c_str()) != 0;
     }
     bool remove(std::string_view name) override { return mb_js_store_remove(std::string(name).c_str()) != 0; }
+
+private:
+    std::string prefix_;
 };
 
 // The best scores in the browser's storage, under keys "Farolli/Mombaro/<name>"
@@ -127,12 +135,13 @@ public:
     }
 
 private:
-    static std::string key(std::string_view name)
+    static std::string prefix()
     {
-        return std::string(kSettingsOrganisation) + '/' + std::string(kSettingsApplication) + '/' + std::string(name);
+        return std::string(kSettingsOrganisation) + '/' + std::string(kSettingsApplication) + '/';
     }
+    static std::string key(std::string_view name) { return prefix() + std::string(name); }
 
-    BrowserStorage storage_;
+    BrowserStorage storage_{prefix()};
 };
 
 class PageHost final : public ConsoleObserver {
