@@ -391,8 +391,8 @@ SettingsFile::Outcome SettingsFile::update(std::string_view group, const Plan& p
         // A file the next start would refuse as too large is not written.
         if (!text || text->size() > kMaxSize)
             return Outcome::Failed;
-        if (*text == before.text && before.kind == Reading::Text)
-            return Outcome::Unchanged;
+        if (*text == before.text)
+            return Outcome::Unchanged; // an absent file too, when nothing is to be in it
         switch (replace(before, *text)) {
         case Replaced::Done: return Outcome::Written;
         case Replaced::Unusable: return Outcome::Unusable;
@@ -405,19 +405,18 @@ SettingsFile::Outcome SettingsFile::update(std::string_view group, const Plan& p
 
 SettingsFile::Replaced SettingsFile::replace(const Reading& before, const std::string& text) const
 {
-    const std::optional<std::string> resolved = target();
-    if (!resolved)
+    const std::optional<std::string> file = target();
+    if (!file)
         return Replaced::Failed;
-    const std::string& target = *resolved;
     struct ::stat info {};
     // A file the user made read-only keeps its values.
-    if (before.kind == Reading::Text && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (before.kind == Reading::Text && ::faccessat(AT_FDCWD, file->c_str(), W_OK, AT_EACCESS) != 0)
         return Replaced::Failed;
 
     std::string copy;
     Descriptor fd;
     for (int tries = 0; tries < 16 && fd.get() < 0; ++tries) {
-        copy = target + '.' + copySuffix();
+        copy = *file + '.' + copySuffix();
         fd = Descriptor(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (fd.get() < 0 && errno != EEXIST)
             return Replaced::Failed;
@@ -450,13 +449,13 @@ SettingsFile::Replaced SettingsFile::replace(const Reading& before, const std::s
     if (now.kind != before.kind || now.text != before.text)
         return Replaced::ChangedMeanwhile;
     // A device put in the file's place is never replaced by a file.
-    if (checks_.lstat(target, info) == 0 && !S_ISREG(info.st_mode))
+    if (checks_.lstat(*file, info) == 0 && !S_ISREG(info.st_mode))
         return Replaced::Unusable;
-    if (::rename(copy.c_str(), target.c_str()) != 0)
+    if (::rename(copy.c_str(), file->c_str()) != 0)
         return Replaced::Failed;
     removeCopy.kept = true;
     // The rename itself reaches the disk with its folder.
-    const Descriptor folder(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder(::open(folderOf(*file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         ::fsync(folder.get());
     return Replaced::Done;
