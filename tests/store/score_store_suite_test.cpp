@@ -33,8 +33,6 @@ public:
     virtual void layOut(const std::vector<StoredValue>& values) = 0;
     virtual std::vector<StoredValue> contents() = 0;
     virtual std::int32_t nextStartReads(std::string_view name) = 0;
-    // The store as a trace script sets it up, when it is one.
-    virtual PlantableStore* plantable() = 0;
 };
 
 class InMemory final : public StoreKind {
@@ -51,7 +49,7 @@ public:
     }
     std::vector<StoredValue> contents() override { return memory_.values(); }
     std::int32_t nextStartReads(std::string_view name) override { return memory_.readInteger(name, -1); }
-    PlantableStore* plantable() override { return &memory_; }
+    PlantableStore& plantable() { return memory_; }
 
 private:
     MemoryStore memory_;
@@ -75,7 +73,6 @@ protected:
 class DesktopFile final : public InFile {
 public:
     ScoreStore& store() override { return store_; }
-    PlantableStore* plantable() override { return nullptr; }
 
 private:
     SettingsScoreStore store_{path_.string()};
@@ -85,7 +82,7 @@ private:
 class RunnerFile final : public InFile {
 public:
     ScoreStore& store() override { return *store_; }
-    PlantableStore* plantable() override { return store_.get(); }
+    PlantableStore& plantable() { return *store_; }
 
 private:
     std::unique_ptr<PlantableStore> store_ = openFileStore(path_.string());
@@ -220,11 +217,16 @@ TYPED_TEST(EveryStore, scoresRoundTripAsDecimalText)
     }
 }
 
-TYPED_TEST(EveryStore, aTraceSetupPlantsInPlaceOfEverySpelling)
+// The stores a trace script sets up (the runner's, with and without --store).
+template <typename Kind>
+class EveryPlantableStore : public EveryStore<Kind> {};
+
+using PlantableKinds = ::testing::Types<InMemory, RunnerFile>;
+TYPED_TEST_SUITE(EveryPlantableStore, PlantableKinds);
+
+TYPED_TEST(EveryPlantableStore, aTraceSetupPlantsInPlaceOfEverySpelling)
 {
-    PlantableStore* store = this->kind.plantable();
-    if (!store)
-        GTEST_SKIP() << "not a store a trace script sets up";
+    PlantableStore* store = &this->kind.plantable();
     this->kind.layOut({text("HISCOREA", "1"), text("hiscorea", "2"), text("HiscoreB", "3")});
     store->plantText("HiscoreA", "417");
     EXPECT_EQ(sorted(this->kind.contents()), sorted({text("HISCOREA", "417"), text("HiscoreB", "3")}));
