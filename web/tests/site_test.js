@@ -327,72 +327,65 @@ async function main() {
   });
 
   await test('a new build takes over whole at the next load, best scores and options kept; one half uploaded does not', async (page) => {
-    const pageTableA = pageTable(siteDir);
-    const caption = fs.readFileSync(path.join(buildDir, 'assets/Im_Foto.txt'), 'utf8').split('\n')[0];
-    const newCaption = 'Mombaro the juggler, newly built';
-    const news = fs.readFileSync(path.join(buildDir, 'whatsnew.txt'), 'utf8') + '\nA new build.\n';
-    const builtB = anotherBuild({ 'assets/Im_Foto.txt': newCaption + '\n', 'whatsnew.txt': news });
-    // The new worker and page already uploaded, the old whatsnew.txt not yet replaced.
-    const halfB = fs.mkdtempSync(path.join(os.tmpdir(), 'mombaro-half-'));
-    fs.cpSync(builtB, halfB, { recursive: true });
-    fs.copyFileSync(path.join(siteDir, 'whatsnew.txt'), path.join(halfB, 'whatsnew.txt'));
+    const whatsnew = fs.readFileSync(path.join(buildDir, 'whatsnew.txt'), 'utf8');
+    // A build: the same files but for the About picture's caption and the
+    // news (a file by content name and one by its own name).
+    const build = (caption, news) => ({ dir: anotherBuild({ 'assets/Im_Foto.txt': `${caption}\n`, 'whatsnew.txt': news }), caption, news });
+    const a = { dir: siteDir, caption: fs.readFileSync(path.join(buildDir, 'assets/Im_Foto.txt'), 'utf8').split('\n')[0], news: whatsnew };
+    const b = build('Mombaro the juggler, built again', `${whatsnew}\nBuilt again.\n`);
+    const c = build('Mombaro the juggler, built a third time', `${whatsnew}\nBuilt a third time.\n`);
+    // Build C half uploaded: its worker and page are there, the news still B's.
+    const halfC = fs.mkdtempSync(path.join(os.tmpdir(), 'mombaro-half-'));
+    fs.cpSync(c.dir, halfC, { recursive: true });
+    fs.copyFileSync(path.join(b.dir, 'whatsnew.txt'), path.join(halfC, 'whatsnew.txt'));
 
     const site = await serveSite(siteDir);
     try {
       const versions = await watchWorkers(page);
       await open(page, site.url, { storage: { 'Farolli/Mombaro/HiscoreA': '417', 'Farolli/Mombaro/View': 'screen' } });
-      await waitForBuild(page, siteDir, 'build A to be kept');
-      const before = await storageOf(page);
-      const shownBy = async (what) => ({
-        table: JSON.parse(await page.evaluate(`document.getElementById('site-files').textContent`)).files,
-        caption: await page.waitFor(`document.getElementById('La_Foto').textContent`, `${what}: the caption`),
-        asked: await asked({ evaluate: (e) => page.evaluate(e) }, site.url),
-      });
-      const isWhole = (shown, dir) => {
-        const names = new Set(filesUnder(dir));
-        assert.deepStrictEqual(shown.table, pageTable(dir), 'the page is the build\'s');
-        assert.deepStrictEqual(shown.asked.filter((n) => !names.has(n)), [], 'files of another build');
+      await waitForBuild(page, a.dir, 'build A to be kept');
+      const stored = await storageOf(page);
+      // The page loaded is the build's whole: its table of names, its caption,
+      // its news and only its files.
+      const loadIs = async (expected, what) => {
+        await page.send('Page.reload');
+        await ready(page, what);
+        assert.deepStrictEqual(JSON.parse(await page.evaluate(`document.getElementById('site-files').textContent`)).files,
+          pageTable(expected.dir), `${what}: the page`);
+        assert.strictEqual(await page.evaluate(`document.getElementById('La_Foto').textContent`), expected.caption, `${what}: the caption`);
+        assert.strictEqual(await page.evaluate(`fetch('whatsnew.txt').then((r) => r.text())`), expected.news, `${what}: the news`);
+        const names = new Set(filesUnder(expected.dir));
+        const foreign = (await asked({ evaluate: (e) => page.evaluate(e) }, site.url)).filter((n) => !names.has(n));
+        assert.deepStrictEqual(foreign, [], `${what}: files of another build`);
       };
-      const oldVersions = new Set(versions.keys());
-      const newVersion = (status) => [...versions].some(([id, s]) => !oldVersions.has(id) && s === status);
 
-      // Half uploaded: its worker fails to install; build A stays, offline too.
-      site.serveFolder(halfB);
-      await page.send('Page.reload');
-      await ready(page, 'the page with half a build on the server');
-      await until(() => newVersion('redundant'), 'the half build\'s worker to give up');
-      await page.send('Page.reload');
-      await ready(page, 'the page after the failed update');
-      const stayed = await shownBy('after the failed update');
-      isWhole(stayed, siteDir);
-      assert.strictEqual(stayed.caption, caption);
-      await waitForBuild(page, siteDir, 'build A still kept whole', { only: false });
-
-      // The whole build B: the next load is still A (the update comes in
-      // behind it), the one after is B, whole.
-      site.serveFolder(builtB);
+      // Build B on the server: the next load is still A (B comes in behind
+      // it), the one after is B. Updates come when the browser's HTTP cache
+      // may long have let go of the files: it is emptied, and still only what
+      // changed is downloaded, the rest taken from A's cache.
+      await page.send('Network.clearBrowserCache');
+      site.serveFolder(b.dir);
       site.requests.length = 0;
-      await page.send('Page.reload');
-      await ready(page, 'the page while build B comes in');
-      const during = await shownBy('while B comes in');
-      isWhole(during, siteDir);
-      assert.strictEqual(during.caption, caption);
-      assert.deepStrictEqual(during.table, pageTableA);
-      await waitForBuild(page, builtB, 'build B to take over');
-      // Only what changed was downloaded: the rest came from A's cache.
-      const tableA = workerTable(siteDir).precache;
-      const changed = Object.entries(workerTable(builtB).precache).filter(([n, d]) => tableA[n] !== d).map(([n]) => n);
+      await loadIs(a, 'the load while B comes in');
+      await waitForBuild(page, b.dir, 'build B to take over');
+      const before = workerTable(a.dir).precache;
+      const changed = Object.entries(workerTable(b.dir).precache).filter(([n, d]) => before[n] !== d).map(([n]) => n);
       const downloaded = site.requests.filter((r) => r.status === 200).map((r) => r.path.slice(1));
       assert.deepStrictEqual(downloaded.filter((n) => !changed.includes(n) && n !== 'service-worker.js'), [],
         `downloaded though unchanged (changed: ${changed})`);
+      await loadIs(b, 'the load after B came in');
+      assert.strictEqual(await storageOf(page), stored, 'the stored scores and options');
 
+      // Build C half uploaded: its worker fails to install, B stays in charge.
+      const known = new Set(versions.keys());
+      site.serveFolder(halfC);
       await page.send('Page.reload');
-      await ready(page, 'build B');
-      const after = await shownBy('build B');
-      isWhole(after, builtB);
-      assert.strictEqual(after.caption, newCaption);
-      assert.strictEqual(await page.evaluate(`fetch('whatsnew.txt').then((r) => r.text())`), news);
-      assert.strictEqual(await storageOf(page), before, 'the stored scores and options');
+      await ready(page, 'the load with half of C on the server');
+      await until(() => [...versions].some(([id, status]) => !known.has(id) && status === 'redundant'), 'C\'s worker to give up');
+      await loadIs(b, 'the load after C failed');
+      await waitForBuild(page, b.dir, 'build B still kept whole', { only: false });
+
+      assert.strictEqual(await storageOf(page), stored, 'the stored scores and options');
       await page.evaluate(PROBE);
       await play(page);
       await openCover(page);
