@@ -57,7 +57,7 @@
   let audio = null; // the AudioContext, made by the first gesture
 
   // The page's copy of a sound the console opens ('SOUND/START.WAV'): the
-  // same sound as MP3, which every browser decodes, at a fifth of the size.
+  // same sound as MP3 (see web/page/CMakeLists.txt), a sixth of the size.
   const soundFile = (path) => siteFile(`assets/${path.replace(/\.wav$/i, '.mp3')}`);
 
   // Decoding needs no audio output: an offline context decodes at 48 kHz,

@@ -63,8 +63,10 @@ class Browser {
     this.listeners.push(listener);
   }
 
-  async newPage() {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+  // A page; in a browser context of its own (made by Target.createBrowserContext:
+  // no cache, storage or service worker shared with other pages) when given one.
+  async newPage(browserContextId = undefined) {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
     await page.send('Page.enable');

@@ -15,7 +15,7 @@ const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serveSite } = require('./static_site.js');
+const { serveSite, workerTable, waitForBuild } = require('./static_site.js');
 const { PROBE, open, play, openCover, holdGameButton } = require('./probe.js');
 const { test, summary } = require('./runner.js');
 
@@ -40,12 +40,6 @@ function filesUnder(dir, prefix = '') {
 }
 
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
-
-// The worker's table of the build (what make_site.py wrote into it).
-function workerTable(dir) {
-  const text = fs.readFileSync(path.join(dir, 'service-worker.js'), 'utf8');
-  return JSON.parse(/^const SITE = (\{[\s\S]*?\n\});$/m.exec(text)[1]);
-}
 
 // The page's table: the names it asks for -> the site's names.
 function pageTable(dir) {
@@ -76,19 +70,6 @@ function watchWorkers(page) {
     for (const v of m.params.versions) versions.set(v.versionId, v.status);
   });
   return page.send('ServiceWorker.enable').then(() => versions);
-}
-
-// Waits until the build's worker is in charge of the page and its cache
-// holds every file of the build; with only, until the caches of other builds
-// are gone (an install that failed leaves its cache for the next try).
-async function waitForBuild(page, dir, what, { only = true } = {}) {
-  const { build, precache } = workerTable(dir);
-  await page.waitFor(`(async () => {
-    const keys = await caches.keys();
-    const key = keys.find((k) => k.endsWith(' ${build}'));
-    if (navigator.serviceWorker.controller === null || !key || (${only} && keys.length !== 1)) return false;
-    return (await (await caches.open(key)).keys()).length >= ${Object.keys(precache).length};
-  })()`, what);
 }
 
 // The pages that the page opens (window.open), by their address.
@@ -404,6 +385,7 @@ async function main() {
       const files = pageTable(siteDir);
       let signal = 0;
       let noise = 0;
+      let worst = null;
       for (const wav of fs.readdirSync(wavDir).filter((n) => /\.wav$/i.test(n)).sort()) {
         const bytes = fs.readFileSync(path.join(wavDir, wav));
         // The generator's WAV files: a 44-byte header, then mono 16-bit samples.
@@ -430,12 +412,14 @@ async function main() {
         assert.strictEqual(r.frames, r.original, `${wav}: as many samples as the WAV file`);
         assert.strictEqual(r.lag, 0, `${wav}: starts with the WAV file`);
         const snr = 10 * Math.log10(r.signal / r.noise);
-        assert.ok(snr >= 20, `${wav}: ${snr.toFixed(1)} dB signal to noise`);
+        assert.ok(snr >= 24, `${wav}: ${snr.toFixed(1)} dB signal to noise`);
+        if (!worst || snr < worst.snr) worst = { wav, snr };
         signal += r.signal;
         noise += r.noise;
       }
       const snr = 10 * Math.log10(signal / noise);
-      assert.ok(snr >= 27, `all sounds: ${snr.toFixed(1)} dB signal to noise`);
+      assert.ok(snr >= 32, `all sounds: ${snr.toFixed(1)} dB signal to noise`);
+      console.log(`      signal to noise: ${snr.toFixed(1)} dB for all sounds, ${worst.snr.toFixed(1)} dB for ${worst.wav}`);
       // The page decodes them to the same length.
       await play(page);
       const start = fs.readFileSync(path.join(wavDir, 'START.WAV'));

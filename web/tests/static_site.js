@@ -3,7 +3,8 @@
 // a content type by extension, Last-Modified and an ETag with 304 answers,
 // no Cache-Control (so the browser's cache keeps files by its own rules).
 // It logs every request, can switch to another folder (a new build uploaded
-// over the old one) and can stop (the network gone).
+// over the old one) and can stop (the network gone). Beside it, the site's
+// own table of its build and a wait for a browser to keep that build.
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
@@ -97,4 +98,23 @@ function serveSite(folder) {
   });
 }
 
-module.exports = { serveSite };
+// The worker's table of the build (what make_site.py wrote into it).
+function workerTable(dir) {
+  const text = fs.readFileSync(path.join(dir, 'service-worker.js'), 'utf8');
+  return JSON.parse(/^const SITE = (\{[\s\S]*?\n\});$/m.exec(text)[1]);
+}
+
+// Waits until the build's worker is in charge of the page and its cache
+// holds every file of the build; with only, until the caches of other builds
+// are gone (an install that failed leaves its cache for the next try).
+async function waitForBuild(page, dir, what, { only = true } = {}) {
+  const { build, precache } = workerTable(dir);
+  await page.waitFor(`(async () => {
+    const keys = await caches.keys();
+    const key = keys.find((k) => k.endsWith(' ${build}'));
+    if (navigator.serviceWorker.controller === null || !key || (${only} && keys.length !== 1)) return false;
+    return (await (await caches.open(key)).keys()).length >= ${Object.keys(precache).length};
+  })()`, what);
+}
+
+module.exports = { serveSite, workerTable, waitForBuild };
