@@ -134,10 +134,28 @@ async function asked(session, url) {
 
 const storageOf = (page) => page.evaluate(`JSON.stringify(Object.fromEntries(Object.entries(localStorage).sort()))`);
 
-async function main() {
-  const table = workerTable(siteDir);
+// A test with the site served, the server stopped afterwards.
+function siteTest(name, body) {
+  return test(name, async (page) => {
+    const site = await serveSite(siteDir);
+    try {
+      await body(page, site);
+    } finally {
+      await site.stop();
+    }
+  });
+}
 
-  await test('the site folder holds what the page loads, and nothing else', async (page) => {
+// The page loaded from the site, its console ready.
+async function load(page, site) {
+  page.browser.lastPage = page;
+  await page.goto(`${site.url}/index.html`);
+  await ready(page);
+}
+
+async function main() {
+  await siteTest('the site folder holds what the page loads, and nothing else', async (page, site) => {
+    const table = workerTable(siteDir);
     const files = filesUnder(siteDir).sort();
     // The worker's table is the folder, byte for byte.
     assert.deepStrictEqual([...Object.keys(table.precache), ...Object.keys(table.onUse), 'service-worker.js'].sort(), files);
@@ -147,131 +165,118 @@ async function main() {
     // What the page asks for, at every scale it can be shown at, what the
     // menu opens, what the manual shows at 1x and 2x, and what the browser
     // takes from the page's head and manifest.
-    const site = await serveSite(siteDir);
-    try {
-      const browser = page.browser;
-      const opened = await watchOpened(browser);
-      const views = [
-        { width: 800, height: 700, deviceScaleFactor: 1 },
-        { width: 800, height: 1200, deviceScaleFactor: 1 },
-        { width: 1200, height: 1800, deviceScaleFactor: 1 },
-        { width: 800, height: 700, deviceScaleFactor: 2 },
-        { width: 800, height: 700, deviceScaleFactor: 3 },
-      ];
-      const pages = [page];
-      for (let i = 1; i < views.length + 2; ++i) pages.push(await browser.newPage());
-      for (const [i, view] of views.entries()) {
-        await pages[i].send('Emulation.setDeviceMetricsOverride', { ...view, mobile: false });
-        await pages[i].goto(`${site.url}/index.html`);
-      }
-      for (const [i, scale] of [1, 2].entries()) {
-        const manual = pages[views.length + i];
-        await manual.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 700, deviceScaleFactor: scale, mobile: false });
-        await manual.goto(`${site.url}/manual/index.html`);
-      }
-      for (const p of pages.slice(0, views.length)) await ready(p);
-      page.browser.lastPage = page;
-      await play(page);
-      for (const [keyCode, key] of [[113, 'F2'], [114, 'F3'], [115, 'F4']]) await pressKey(page, keyCode, key);
-      const worker = await page.waitFor(`navigator.serviceWorker.getRegistration().then((r) => r && r.active && r.active.scriptURL)`, 'the worker');
-
-      const fromHead = await page.evaluate(`[...document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"], link[rel="manifest"]')].map((l) => l.getAttribute('href'))`);
-      const manifest = JSON.parse((await page.send('Page.getAppManifest')).data);
-      const used = new Set([new URL(worker).pathname.slice(1), ...fromHead, ...manifest.icons.map((i) => i.src)]);
-      const sessions = pages.slice();
-      // The pages the menu opened, once their documents are in.
-      await until(() => opened.length === 3, 'F2, F3 and F4 to open a page each');
-      for (const targetId of opened) {
-        const session = await attach(browser, targetId);
-        await session.waitFor(`document.readyState === 'complete' && [...document.images].every((i) => i.complete)`, 'an opened page');
-        sessions.push(session);
-      }
-      const openedDocuments = [];
-      for (const s of sessions.slice(pages.length)) openedDocuments.push(...(await asked(s, site.url)).slice(0, 1));
-      assert.deepStrictEqual(openedDocuments.sort(), ['manual/index.html', 'readme.txt', 'whatsnew.txt']);
-
-      // Pictures for finer screens come after the console is ready: the
-      // check waits for the site to be covered, and then says what is not.
-      const missing = async () => {
-        for (const s of sessions) (await asked(s, site.url)).forEach((name) => used.add(name));
-        return files.filter((f) => !used.has(f));
-      };
-      const deadline = Date.now() + 30000;
-      while ((await missing()).length && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
-      assert.deepStrictEqual(await missing(), [], 'files of the site that nothing asks for');
-      assert.deepStrictEqual([...used].filter((name) => !files.includes(name)), [], 'files asked for that the site lacks');
-      assert.deepStrictEqual(site.requests.filter((r) => r.status === 404 && r.path !== BROWSERS_GUESS).map((r) => r.path), [],
-        'requests the server could not answer');
-    } finally {
-      await site.stop();
+    const browser = page.browser;
+    const opened = await watchOpened(browser);
+    const views = [
+      { width: 800, height: 700, deviceScaleFactor: 1 },
+      { width: 800, height: 1200, deviceScaleFactor: 1 },
+      { width: 1200, height: 1800, deviceScaleFactor: 1 },
+      { width: 800, height: 700, deviceScaleFactor: 2 },
+      { width: 800, height: 700, deviceScaleFactor: 3 },
+    ];
+    const pages = [page];
+    for (let i = 1; i < views.length + 2; ++i) pages.push(await browser.newPage());
+    for (const [i, view] of views.entries()) {
+      await pages[i].send('Emulation.setDeviceMetricsOverride', { ...view, mobile: false });
+      await pages[i].goto(`${site.url}/index.html`);
     }
+    for (const [i, scale] of [1, 2].entries()) {
+      const manual = pages[views.length + i];
+      await manual.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 700, deviceScaleFactor: scale, mobile: false });
+      await manual.goto(`${site.url}/manual/index.html`);
+    }
+    for (const p of pages.slice(0, views.length)) await ready(p);
+    page.browser.lastPage = page;
+    await play(page);
+    for (const [keyCode, key] of [[113, 'F2'], [114, 'F3'], [115, 'F4']]) await pressKey(page, keyCode, key);
+    const worker = await page.waitFor(`navigator.serviceWorker.getRegistration().then((r) => r && r.active && r.active.scriptURL)`, 'the worker');
+
+    const fromHead = await page.evaluate(`[...document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"], link[rel="manifest"]')].map((l) => l.getAttribute('href'))`);
+    const manifest = JSON.parse((await page.send('Page.getAppManifest')).data);
+    const used = new Set([new URL(worker).pathname.slice(1), ...fromHead, ...manifest.icons.map((i) => i.src)]);
+    const sessions = pages.slice();
+    // The pages the menu opened, once their documents are in.
+    await until(() => opened.length === 3, 'F2, F3 and F4 to open a page each');
+    for (const targetId of opened) {
+      const session = await attach(browser, targetId);
+      await session.waitFor(`document.readyState === 'complete' && [...document.images].every((i) => i.complete)`, 'an opened page');
+      sessions.push(session);
+    }
+    const openedDocuments = [];
+    for (const s of sessions.slice(pages.length)) openedDocuments.push(...(await asked(s, site.url)).slice(0, 1));
+    assert.deepStrictEqual(openedDocuments.sort(), ['manual/index.html', 'readme.txt', 'whatsnew.txt']);
+
+    // Pictures for finer screens come after the console is ready: the
+    // check waits for the site to be covered, and then says what is not.
+    const missing = async () => {
+      for (const s of sessions) (await asked(s, site.url)).forEach((name) => used.add(name));
+      return files.filter((f) => !used.has(f));
+    };
+    const deadline = Date.now() + 30000;
+    while ((await missing()).length && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100));
+    assert.deepStrictEqual(await missing(), [], 'files of the site that nothing asks for');
+    assert.deepStrictEqual([...used].filter((name) => !files.includes(name)), [], 'files asked for that the site lacks');
+    assert.deepStrictEqual(site.requests.filter((r) => r.status === 404 && r.path !== BROWSERS_GUESS).map((r) => r.path), [],
+      'requests the server could not answer');
   });
 
-  await test('the page is installable: its manifest, its icons and the browser\'s own check', async (page) => {
-    const site = await serveSite(siteDir);
-    try {
-      page.browser.lastPage = page;
-      await page.goto(`${site.url}/index.html`);
-      await ready(page);
-      const { url, errors, data } = await page.send('Page.getAppManifest');
-      assert.strictEqual(url, `${site.url}/manifest.json`);
-      assert.deepStrictEqual(errors, []);
-      const manifest = JSON.parse(data);
-      assert.strictEqual(manifest.name, await page.evaluate('document.title'));
-      assert.ok(manifest.short_name && manifest.short_name.length <= 12, `a short name: ${manifest.short_name}`);
-      assert.strictEqual(new URL(manifest.start_url, url).href, `${site.url}/`);
-      assert.strictEqual(new URL(manifest.scope, url).href, `${site.url}/`);
-      assert.strictEqual(manifest.display, 'standalone');
-      assert.strictEqual(manifest.orientation, 'any');
-      const background = await page.evaluate(`getComputedStyle(document.body).backgroundColor`);
-      const hex = '#' + background.match(/\d+/g).slice(0, 3).map((v) => Number(v).toString(16).padStart(2, '0')).join('');
-      assert.strictEqual(manifest.background_color, hex, 'the background is the page\'s');
-      assert.strictEqual(manifest.theme_color, await page.evaluate(`document.querySelector('meta[name="theme-color"]').content`));
-      assert.deepStrictEqual((await page.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  await siteTest('the page is installable: its manifest, its icons and the browser\'s own check', async (page, site) => {
+    await load(page, site);
+    const { url, errors, data } = await page.send('Page.getAppManifest');
+    assert.strictEqual(url, `${site.url}/manifest.json`);
+    assert.deepStrictEqual(errors, []);
+    const manifest = JSON.parse(data);
+    assert.strictEqual(manifest.name, await page.evaluate('document.title'));
+    assert.ok(manifest.short_name && manifest.short_name.length <= 12, `a short name: ${manifest.short_name}`);
+    assert.strictEqual(new URL(manifest.start_url, url).href, `${site.url}/`);
+    assert.strictEqual(new URL(manifest.scope, url).href, `${site.url}/`);
+    assert.strictEqual(manifest.display, 'standalone');
+    assert.strictEqual(manifest.orientation, 'any');
+    const background = await page.evaluate(`getComputedStyle(document.body).backgroundColor`);
+    const hex = '#' + background.match(/\d+/g).slice(0, 3).map((v) => Number(v).toString(16).padStart(2, '0')).join('');
+    assert.strictEqual(manifest.background_color, hex, 'the background is the page\'s');
+    assert.strictEqual(manifest.theme_color, await page.evaluate(`document.querySelector('meta[name="theme-color"]').content`));
+    assert.deepStrictEqual((await page.send('Page.getInstallabilityErrors')).installabilityErrors, []);
 
-      // Each icon is the size it claims; a plain icon has transparent
-      // corners; a maskable one is opaque and keeps the face inside the
-      // circle of 80 % that every platform's mask leaves; Apple's is opaque.
-      const icons = manifest.icons.map((i) => ({ src: i.src, size: Number(i.sizes.split('x')[0]), purpose: i.purpose || 'any' }));
-      icons.push({ src: await page.evaluate(`document.querySelector('link[rel="apple-touch-icon"]').getAttribute('href')`), size: 180, purpose: 'apple' });
-      for (const purpose of ['any', 'maskable']) {
-        for (const size of [192, 512]) {
-          assert.ok(icons.some((i) => i.purpose === purpose && i.size === size), `a ${purpose} icon of ${size} px`);
+    // Each icon is the size it claims; a plain icon has transparent
+    // corners; a maskable one is opaque and keeps the face inside the
+    // circle of 80 % that every platform's mask leaves; Apple's is opaque.
+    const icons = manifest.icons.map((i) => ({ src: i.src, size: Number(i.sizes.split('x')[0]), purpose: i.purpose || 'any' }));
+    icons.push({ src: await page.evaluate(`document.querySelector('link[rel="apple-touch-icon"]').getAttribute('href')`), size: 180, purpose: 'apple' });
+    for (const purpose of ['any', 'maskable']) {
+      for (const size of [192, 512]) {
+        assert.ok(icons.some((i) => i.purpose === purpose && i.size === size), `a ${purpose} icon of ${size} px`);
+      }
+    }
+    for (const icon of icons) {
+      const look = await page.evaluate(`(async () => {
+        const image = new Image();
+        image.src = ${JSON.stringify(icon.src)};
+        await image.decode();
+        const c = document.createElement('canvas');
+        c.width = image.naturalWidth; c.height = image.naturalHeight;
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0);
+        const { data } = g.getImageData(0, 0, c.width, c.height);
+        const n = c.width;
+        let opaque = true, outsideAlike = true;
+        for (let y = 0; y < n; ++y) for (let x = 0; x < n; ++x) {
+          const i = (y * n + x) * 4;
+          if (data[i + 3] !== 255) opaque = false;
+          const r = Math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2);
+          if (r > 0.4 * n && [0, 1, 2, 3].some((k) => Math.abs(data[i + k] - data[k]) > 2)) outsideAlike = false;
         }
-      }
-      for (const icon of icons) {
-        const look = await page.evaluate(`(async () => {
-          const image = new Image();
-          image.src = ${JSON.stringify(icon.src)};
-          await image.decode();
-          const c = document.createElement('canvas');
-          c.width = image.naturalWidth; c.height = image.naturalHeight;
-          const g = c.getContext('2d');
-          g.drawImage(image, 0, 0);
-          const { data } = g.getImageData(0, 0, c.width, c.height);
-          const n = c.width;
-          let opaque = true, outsideAlike = true;
-          for (let y = 0; y < n; ++y) for (let x = 0; x < n; ++x) {
-            const i = (y * n + x) * 4;
-            if (data[i + 3] !== 255) opaque = false;
-            const r = Math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2);
-            if (r > 0.4 * n && [0, 1, 2, 3].some((k) => Math.abs(data[i + k] - data[k]) > 2)) outsideAlike = false;
-          }
-          return { width: c.width, height: image.naturalHeight, opaque, outsideAlike, cornerAlpha: data[3] };
-        })()`);
-        assert.strictEqual(look.width, icon.size, `${icon.src}: width`);
-        assert.strictEqual(look.height, icon.size, `${icon.src}: height`);
-        if (icon.purpose === 'any') assert.strictEqual(look.cornerAlpha, 0, `${icon.src}: transparent corners`);
-        else assert.ok(look.opaque, `${icon.src}: opaque`);
-        if (icon.purpose === 'maskable') assert.ok(look.outsideAlike, `${icon.src}: nothing but background outside the safe circle`);
-      }
-    } finally {
-      await site.stop();
+        return { width: c.width, height: image.naturalHeight, opaque, outsideAlike, cornerAlpha: data[3] };
+      })()`);
+      assert.strictEqual(look.width, icon.size, `${icon.src}: width`);
+      assert.strictEqual(look.height, icon.size, `${icon.src}: height`);
+      if (icon.purpose === 'any') assert.strictEqual(look.cornerAlpha, 0, `${icon.src}: transparent corners`);
+      else assert.ok(look.opaque, `${icon.src}: opaque`);
+      if (icon.purpose === 'maskable') assert.ok(look.outsideAlike, `${icon.src}: nothing but background outside the safe circle`);
     }
   });
 
-  await test('after a first visit the page loads, plays, keeps its best score and opens the manual offline', async (page) => {
-    const site = await serveSite(siteDir);
+  await siteTest('after a first visit the page loads, plays, keeps its best score and opens the manual offline', async (page, site) => {
     await open(page, site.url, { storage: { 'Farolli/Mombaro/HiscoreB': '-5' } });
     await waitForBuild(page, siteDir, 'the site to be kept');
     // The network gone: the browser offline and the server stopped.
@@ -307,7 +312,7 @@ async function main() {
     assert.strictEqual(stand, 383, 'closed@2x.png offline is closed.png');
   });
 
-  await test('a new build takes over whole at the next load, best scores and options kept; one half uploaded does not', async (page) => {
+  await siteTest('a new build takes over whole at the next load, best scores and options kept; one half uploaded does not', async (page, site) => {
     const whatsnew = fs.readFileSync(path.join(buildDir, 'whatsnew.txt'), 'utf8');
     // A build: the same files but for the About picture's caption and the
     // news (a file by content name and one by its own name).
@@ -320,115 +325,103 @@ async function main() {
     fs.cpSync(c.dir, halfC, { recursive: true });
     fs.copyFileSync(path.join(b.dir, 'whatsnew.txt'), path.join(halfC, 'whatsnew.txt'));
 
-    const site = await serveSite(siteDir);
-    try {
-      const versions = await watchWorkers(page);
-      await open(page, site.url, { storage: { 'Farolli/Mombaro/HiscoreA': '417', 'Farolli/Mombaro/View': 'screen' } });
-      await waitForBuild(page, a.dir, 'build A to be kept');
-      const stored = await storageOf(page);
-      // The page loaded is the build's whole: its table of names, its caption,
-      // its news and only its files.
-      const loadIs = async (expected, what) => {
-        await page.send('Page.reload');
-        await ready(page, what);
-        assert.deepStrictEqual(JSON.parse(await page.evaluate(`document.getElementById('site-files').textContent`)).files,
-          pageTable(expected.dir), `${what}: the page`);
-        assert.strictEqual(await page.evaluate(`document.getElementById('La_Foto').textContent`), expected.caption, `${what}: the caption`);
-        assert.strictEqual(await page.evaluate(`fetch('whatsnew.txt').then((r) => r.text())`), expected.news, `${what}: the news`);
-        const names = new Set(filesUnder(expected.dir));
-        const foreign = (await asked({ evaluate: (e) => page.evaluate(e) }, site.url)).filter((n) => !names.has(n));
-        assert.deepStrictEqual(foreign, [], `${what}: files of another build`);
-      };
-
-      // Build B on the server: the next load is still A (B comes in behind
-      // it), the one after is B. Updates come when the browser's HTTP cache
-      // may long have let go of the files: it is emptied, and still only what
-      // changed is downloaded, the rest taken from A's cache.
-      await page.send('Network.clearBrowserCache');
-      site.serveFolder(b.dir);
-      site.requests.length = 0;
-      await loadIs(a, 'the load while B comes in');
-      await waitForBuild(page, b.dir, 'build B to take over');
-      const before = workerTable(a.dir).precache;
-      const changed = Object.entries(workerTable(b.dir).precache).filter(([n, d]) => before[n] !== d).map(([n]) => n);
-      const downloaded = site.requests.filter((r) => r.status === 200).map((r) => r.path.slice(1));
-      assert.deepStrictEqual(downloaded.filter((n) => !changed.includes(n) && n !== 'service-worker.js'), [],
-        `downloaded though unchanged (changed: ${changed})`);
-      await loadIs(b, 'the load after B came in');
-      assert.strictEqual(await storageOf(page), stored, 'the stored scores and options');
-
-      // Build C half uploaded: its worker fails to install, B stays in charge.
-      const known = new Set(versions.keys());
-      site.serveFolder(halfC);
+    const versions = await watchWorkers(page);
+    await open(page, site.url, { storage: { 'Farolli/Mombaro/HiscoreA': '417', 'Farolli/Mombaro/View': 'screen' } });
+    await waitForBuild(page, a.dir, 'build A to be kept');
+    const stored = await storageOf(page);
+    // The page loaded is the build's whole: its table of names, its caption,
+    // its news and only its files.
+    const loadIs = async (expected, what) => {
       await page.send('Page.reload');
-      await ready(page, 'the load with half of C on the server');
-      await until(() => [...versions].some(([id, status]) => !known.has(id) && status === 'redundant'), 'C\'s worker to give up');
-      await loadIs(b, 'the load after C failed');
-      await waitForBuild(page, b.dir, 'build B still kept whole', { only: false });
+      await ready(page, what);
+      assert.deepStrictEqual(JSON.parse(await page.evaluate(`document.getElementById('site-files').textContent`)).files,
+        pageTable(expected.dir), `${what}: the page`);
+      assert.strictEqual(await page.evaluate(`document.getElementById('La_Foto').textContent`), expected.caption, `${what}: the caption`);
+      assert.strictEqual(await page.evaluate(`fetch('whatsnew.txt').then((r) => r.text())`), expected.news, `${what}: the news`);
+      const names = new Set(filesUnder(expected.dir));
+      const foreign = (await asked({ evaluate: (e) => page.evaluate(e) }, site.url)).filter((n) => !names.has(n));
+      assert.deepStrictEqual(foreign, [], `${what}: files of another build`);
+    };
 
-      assert.strictEqual(await storageOf(page), stored, 'the stored scores and options');
-      await page.evaluate(PROBE);
-      await play(page);
-      await openCover(page);
-      await holdGameButton(page, 'Puls_GameA', '- 4 1 7');
-    } finally {
-      await site.stop();
-    }
+    // Build B on the server: the next load is still A (B comes in behind
+    // it), the one after is B. Updates come when the browser's HTTP cache
+    // may long have let go of the files: it is emptied, and still only what
+    // changed is downloaded, the rest taken from A's cache.
+    await page.send('Network.clearBrowserCache');
+    site.serveFolder(b.dir);
+    site.requests.length = 0;
+    await loadIs(a, 'the load while B comes in');
+    await waitForBuild(page, b.dir, 'build B to take over');
+    const before = workerTable(a.dir).precache;
+    const changed = Object.entries(workerTable(b.dir).precache).filter(([n, d]) => before[n] !== d).map(([n]) => n);
+    const downloaded = site.requests.filter((r) => r.status === 200).map((r) => r.path.slice(1));
+    assert.deepStrictEqual(downloaded.filter((n) => !changed.includes(n) && n !== 'service-worker.js'), [],
+      `downloaded though unchanged (changed: ${changed})`);
+    await loadIs(b, 'the load after B came in');
+    assert.strictEqual(await storageOf(page), stored, 'the stored scores and options');
+
+    // Build C half uploaded: its worker fails to install, B stays in charge.
+    const known = new Set(versions.keys());
+    site.serveFolder(halfC);
+    await page.send('Page.reload');
+    await ready(page, 'the load with half of C on the server');
+    await until(() => [...versions].some(([id, status]) => !known.has(id) && status === 'redundant'), 'C\'s worker to give up');
+    await loadIs(b, 'the load after C failed');
+    await waitForBuild(page, b.dir, 'build B still kept whole', { only: false });
+
+    assert.strictEqual(await storageOf(page), stored, 'the stored scores and options');
+    await page.evaluate(PROBE);
+    await play(page);
+    await openCover(page);
+    await holdGameButton(page, 'Puls_GameA', '- 4 1 7');
   });
 
-  await test('the MP3 sounds decode to the WAV files\' samples, from the first to the last', async (page) => {
-    const site = await serveSite(siteDir);
-    try {
-      page.browser.lastPage = page;
-      await page.goto(`${site.url}/index.html`);
-      await ready(page);
-      const files = pageTable(siteDir);
-      let signal = 0;
-      let noise = 0;
-      let worst = null;
-      for (const wav of fs.readdirSync(wavDir).filter((n) => /\.wav$/i.test(n)).sort()) {
-        const bytes = fs.readFileSync(path.join(wavDir, wav));
-        // The generator's WAV files: a 44-byte header, then mono 16-bit samples.
-        assert.strictEqual(bytes.toString('latin1', 36, 40), 'data', `${wav}: plain PCM`);
-        const rate = bytes.readUInt32LE(24);
-        const mp3 = files[`assets/SOUND/${wav.replace(/\.wav$/i, '.mp3')}`];
-        assert.ok(mp3, `${wav} has an MP3 in the site`);
-        const r = await page.evaluate(`(async () => {
-          const original = Int16Array.from(atob(${JSON.stringify(bytes.subarray(44).toString('base64'))}).match(/[\\s\\S]{2}/g) || [],
-            (p) => (p.charCodeAt(0) | (p.charCodeAt(1) << 8)) << 16 >> 16);
-          const decoded = (await new OfflineAudioContext(1, 1, ${rate}).decodeAudioData(await (await fetch(${JSON.stringify(mp3)})).arrayBuffer())).getChannelData(0);
-          const a = Float32Array.from(original, (v) => v / 32768);
-          // The offset at which the decoded sound matches the original best.
-          let lag = 0, least = Infinity;
-          for (let k = -1200; k <= 1200; ++k) {
-            let e = 0;
-            for (let i = 0; i < a.length; i += 5) { const d = (decoded[i + k] || 0) - a[i]; e += d * d; }
-            if (e < least) { least = e; lag = k; }
-          }
-          let signal = 0, noise = 0;
-          for (let i = 0; i < a.length; ++i) { signal += a[i] * a[i]; const d = (decoded[i] || 0) - a[i]; noise += d * d; }
-          return { frames: decoded.length, original: a.length, lag, signal, noise };
-        })()`);
-        assert.strictEqual(r.frames, r.original, `${wav}: as many samples as the WAV file`);
-        assert.strictEqual(r.lag, 0, `${wav}: starts with the WAV file`);
-        const snr = 10 * Math.log10(r.signal / r.noise);
-        assert.ok(snr >= 24, `${wav}: ${snr.toFixed(1)} dB signal to noise`);
-        if (!worst || snr < worst.snr) worst = { wav, snr };
-        signal += r.signal;
-        noise += r.noise;
-      }
-      const snr = 10 * Math.log10(signal / noise);
-      assert.ok(snr >= 32, `all sounds: ${snr.toFixed(1)} dB signal to noise`);
-      console.log(`      signal to noise: ${snr.toFixed(1)} dB for all sounds, ${worst.snr.toFixed(1)} dB for ${worst.wav}`);
-      // The page decodes them to the same length.
-      await play(page);
-      const start = fs.readFileSync(path.join(wavDir, 'START.WAV'));
-      const seconds = (start.length - 44) / 2 / start.readUInt32LE(24);
-      const duration = await page.evaluate(`mombaroChannels.channels[0].duration`);
-      assert.ok(Math.abs(duration - seconds) < 0.001, `START.WAV lasts ${seconds} s in the page: ${duration} s`);
-    } finally {
-      await site.stop();
+  await siteTest('the MP3 sounds decode to the WAV files\' samples, from the first to the last', async (page, site) => {
+    await load(page, site);
+    const files = pageTable(siteDir);
+    let signal = 0;
+    let noise = 0;
+    let worst = null;
+    for (const wav of fs.readdirSync(wavDir).filter((n) => /\.wav$/i.test(n)).sort()) {
+      const bytes = fs.readFileSync(path.join(wavDir, wav));
+      // The generator's WAV files: a 44-byte header, then mono 16-bit samples.
+      assert.strictEqual(bytes.toString('latin1', 36, 40), 'data', `${wav}: plain PCM`);
+      const rate = bytes.readUInt32LE(24);
+      const mp3 = files[`assets/SOUND/${wav.replace(/\.wav$/i, '.mp3')}`];
+      assert.ok(mp3, `${wav} has an MP3 in the site`);
+      const r = await page.evaluate(`(async () => {
+        const original = Int16Array.from(atob(${JSON.stringify(bytes.subarray(44).toString('base64'))}).match(/[\\s\\S]{2}/g) || [],
+          (p) => (p.charCodeAt(0) | (p.charCodeAt(1) << 8)) << 16 >> 16);
+        const decoded = (await new OfflineAudioContext(1, 1, ${rate}).decodeAudioData(await (await fetch(${JSON.stringify(mp3)})).arrayBuffer())).getChannelData(0);
+        const a = Float32Array.from(original, (v) => v / 32768);
+        // The offset at which the decoded sound matches the original best.
+        let lag = 0, least = Infinity;
+        for (let k = -1200; k <= 1200; ++k) {
+          let e = 0;
+          for (let i = 0; i < a.length; i += 5) { const d = (decoded[i + k] || 0) - a[i]; e += d * d; }
+          if (e < least) { least = e; lag = k; }
+        }
+        let signal = 0, noise = 0;
+        for (let i = 0; i < a.length; ++i) { signal += a[i] * a[i]; const d = (decoded[i] || 0) - a[i]; noise += d * d; }
+        return { frames: decoded.length, original: a.length, lag, signal, noise };
+      })()`);
+      assert.strictEqual(r.frames, r.original, `${wav}: as many samples as the WAV file`);
+      assert.strictEqual(r.lag, 0, `${wav}: starts with the WAV file`);
+      const snr = 10 * Math.log10(r.signal / r.noise);
+      assert.ok(snr >= 24, `${wav}: ${snr.toFixed(1)} dB signal to noise`);
+      if (!worst || snr < worst.snr) worst = { wav, snr };
+      signal += r.signal;
+      noise += r.noise;
     }
+    const snr = 10 * Math.log10(signal / noise);
+    assert.ok(snr >= 32, `all sounds: ${snr.toFixed(1)} dB signal to noise`);
+    console.log(`      signal to noise: ${snr.toFixed(1)} dB for all sounds, ${worst.snr.toFixed(1)} dB for ${worst.wav}`);
+    // The page decodes them to the same length.
+    await play(page);
+    const start = fs.readFileSync(path.join(wavDir, 'START.WAV'));
+    const seconds = (start.length - 44) / 2 / start.readUInt32LE(24);
+    const duration = await page.evaluate(`mombaroChannels.channels[0].duration`);
+    assert.ok(Math.abs(duration - seconds) < 0.001, `START.WAV lasts ${seconds} s in the page: ${duration} s`);
   });
 
   process.exit(summary());
