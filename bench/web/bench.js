@@ -6,7 +6,8 @@
 //     service worker then fetches to keep the site, gzip -9 as a server would
 //     send them (goal: 600 KiB), and load -> first painted console
 //     (performance.now() at the first full paint; goal: median 150 ms)
-//   - a repeat visit, from the service worker's cache (goal: median 100 ms)
+//   - a repeat visit, from the service worker's cache, with the worker still
+//     running and stopped (goal: median 100 ms)
 //   - the finer pictures, which the worker keeps when first used
 //   - timer lateness: how late the page's one timeout wakes the core (ms)
 //   - CPU while idle with the cover closed, and during play
@@ -184,22 +185,32 @@ async function firstVisits(browser, site) {
 }
 
 // Repeat visits in one browser context, once the service worker keeps the
-// site: the page and every file come from its cache. Gives the page, ready.
+// site: the page and every file come from its cache. Loads alternate between
+// the worker still running from the load before and the worker stopped (as
+// after a while away: the browser stops an idle worker within a minute), so
+// both see the same machine. Gives the page, ready.
 async function repeatVisits(browser, site) {
   const { browserContextId } = await browser.send('Target.createBrowserContext');
   const page = await browser.newPage(browserContextId);
   await page.goto(`${site.url}/`);
   await ready(page);
   await waitForBuild(page, root, 'the site to be kept');
-  const steps = [];
+  await page.send('ServiceWorker.enable');
+  const running = [];
+  const stopped = [];
   site.requests.length = 0;
-  for (let i = 0; i < LOADS; ++i) {
+  for (let i = 0; i < 2 * LOADS; ++i) {
+    if (i % 2) await page.send('ServiceWorker.stopAllWorkers');
     await page.goto(`${site.url}/`);
     await ready(page);
-    steps.push(await page.evaluate(LOAD_STEPS));
+    (i % 2 ? stopped : running).push(await page.evaluate(LOAD_STEPS));
   }
   const fromNetwork = site.requests.filter((r) => r.path !== '/service-worker.js').map((r) => r.path);
-  return { page, repeatPaint: { ...paintFigures(steps, GOALS.repeatPaintMedianMs), fromNetwork } };
+  return {
+    page,
+    repeatPaint: { ...paintFigures(running, GOALS.repeatPaintMedianMs), fromNetwork },
+    repeatPaintWorkerStopped: paintFigures(stopped, GOALS.repeatPaintMedianMs),
+  };
 }
 
 async function main() {
@@ -208,8 +219,8 @@ async function main() {
   const figures = {};
   try {
     Object.assign(figures, await firstVisits(browser, site));
-    const { page, repeatPaint } = await repeatVisits(browser, site);
-    figures.repeatPaint = repeatPaint;
+    const { page, ...repeat } = await repeatVisits(browser, site);
+    Object.assign(figures, repeat);
     await page.send('Performance.enable');
 
     // Idle with the cover closed: after PLAY, nothing runs.

@@ -86,8 +86,9 @@ async function activate() {
   await Promise.all(keys.filter((key) => key.startsWith(PREFIX) && key !== CURRENT).map((key) => caches.delete(key)));
 }
 
+let current = null; // the build's cache, once opened
 async function answer(request, name) {
-  const cache = await caches.open(CURRENT);
+  const cache = await (current || (current = caches.open(CURRENT)));
   const kept = await cache.match(address(name));
   if (kept) return kept;
   try {
