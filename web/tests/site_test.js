@@ -16,7 +16,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serveSite, workerTable, waitForBuild } = require('./static_site.js');
-const { PROBE, open, play, openCover, holdGameButton } = require('./probe.js');
+const { PROBE, open, at, play, openCover, holdGameButton } = require('./probe.js');
 const { test, summary } = require('./runner.js');
 
 const args = process.argv.slice(2);
@@ -310,6 +310,20 @@ async function main() {
     // A finer picture never fetched is answered by its 1x picture offline.
     const stand = await manual.evaluate(`fetch('closed@2x.png').then((r) => r.blob()).then(createImageBitmap).then((b) => b.width)`);
     assert.strictEqual(stand, 383, 'closed@2x.png offline is closed.png');
+
+    // The menu's item opens the same manual.
+    const [x, y] = await at(page, 'Im_Base');
+    await page.mouse('mousePressed', x, y, 'right');
+    await page.mouse('mouseReleased', x, y, 'right');
+    const [ix, iy] = await page.waitFor(`(() => { const item = document.querySelector('#PM_Menu:not([hidden]) [data-action="manual"]');
+      if (!item) return false; const r = item.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`, 'the menu');
+    await page.mouse('mousePressed', ix, iy);
+    await page.mouse('mouseReleased', ix, iy);
+    await until(() => opened.length === 2, 'the menu\'s item to open a page');
+    const again = await attach(page.browser, opened[1]);
+    await again.waitFor(`document.readyState === 'complete' && document.images.length > 0 && [...document.images].every((i) => i.naturalWidth > 0)`,
+      'the manual from the menu');
+    assert.strictEqual(await again.evaluate('location.pathname'), '/manual/index.html');
   });
 
   await siteTest('a new build takes over whole at the next load, best scores and options kept; one half uploaded does not', async (page, site) => {
