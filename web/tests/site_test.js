@@ -49,8 +49,12 @@ function pageTable(dir) {
 
 // Another build of the site: the same files with some of them changed
 // (name -> new bytes), written by make_site.py as the build writes it.
+const temporary = []; // folders of the builds made here, removed at the end
+process.on('exit', () => temporary.forEach((dir) => fs.rmSync(dir, { recursive: true, force: true })));
+
 function anotherBuild(changes) {
   const from = fs.mkdtempSync(path.join(os.tmpdir(), 'mombaro-build-'));
+  temporary.push(from);
   for (const name of fs.readFileSync(siteList, 'utf8').split('\n').filter(Boolean)) {
     fs.mkdirSync(path.dirname(path.join(from, name)), { recursive: true });
     fs.writeFileSync(path.join(from, name), name in changes ? changes[name] : fs.readFileSync(path.join(buildDir, name)));
@@ -336,6 +340,7 @@ async function main() {
     const c = build('Mombaro the juggler, built a third time', `${whatsnew}\nBuilt a third time.\n`);
     // Build C half uploaded: its worker and page are there, the news still B's.
     const halfC = fs.mkdtempSync(path.join(os.tmpdir(), 'mombaro-half-'));
+    temporary.push(halfC);
     fs.cpSync(c.dir, halfC, { recursive: true });
     fs.copyFileSync(path.join(b.dir, 'whatsnew.txt'), path.join(halfC, 'whatsnew.txt'));
 
