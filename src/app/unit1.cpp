@@ -187,11 +187,8 @@ void TForm1::mousePressEvent(QMouseEvent* event) { forwardButton(event, &Console
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
 {
-    // Only the left button captures the mouse. X11 still hands this window
-    // the release of a button pressed on it wherever the pointer has gone;
-    // another button's release off the window is not the console's.
-    if (event->button() != Qt::LeftButton && !rect().contains(clientPoint(event)))
-        return;
+    // X11 hands this window the release of a button pressed on it wherever
+    // the pointer has gone; the console decides whose release that is.
     forwardButton(event, &Console::mouseUp);
 }
 

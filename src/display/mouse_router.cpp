@@ -50,6 +50,11 @@ void MouseRouter::move(int x, int y, MouseTarget& target)
     }
 }
 
+bool MouseRouter::onWindow(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < kWindowWidth && y < kWindowHeight;
+}
+
 void MouseRouter::release(int x, int y, MouseButton button, MouseTarget& target)
 {
     const auto id = receiver(x, y);
@@ -57,6 +62,12 @@ void MouseRouter::release(int x, int y, MouseButton button, MouseTarget& target)
     setHeld(held_, button, false);
     if (button == MouseButton::Left)
         captured_.reset();
+    // Only the left button captures the mouse. A window system may still hand
+    // the window the release of another button pressed on it wherever the
+    // pointer has gone (X11 does); off the window that release is not the
+    // window's: no handler, no menu. The button is no longer held all the same.
+    if (button != MouseButton::Left && !onWindow(x, y))
+        return;
     if (id) {
         const Rect& place = element(*id).place;
         // The click belongs to a left press and release on the same element.

@@ -5,7 +5,8 @@
 // the pointer leaves it; the other buttons do not capture. A click is a left
 // press and release on the same element (its click comes before its release).
 // A right release anywhere on the window opens the context menu after the
-// release of the element under the pointer.
+// release of the element under the pointer; the release of a button that does
+// not capture, off the window's client area, reaches nothing.
 
 #include "display/screen.h"
 
@@ -46,6 +47,9 @@ public:
 
     std::optional<ElementId> captured() const { return captured_; }
     MouseButtons held() const { return held_; }
+
+    // Whether window point (x, y) lies in the client area.
+    static bool onWindow(int x, int y);
 
 private:
     std::optional<ElementId> receiver(int x, int y) const;
