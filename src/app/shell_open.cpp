@@ -11,13 +11,9 @@ namespace mombaro {
 
 QString shellOpenTarget(const QString& programPath)
 {
-    // The program's own rule for the names it writes (".\readme.txt").
-    QString relative = QString::fromStdString(programRelativePath(programPath.toStdString()));
-    // The manual is a program on the console's first desktop; here it is an
-    // illustrated page, opened in the browser.
-    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    if (relative.mid(slash + 1).compare(QLatin1String("Manual.EXE"), Qt::CaseInsensitive) == 0)
-        relative = relative.left(slash + 1) + QStringLiteral("manual/index.html");
+    // The program's own rule for the documents it names (".\readme.txt"),
+    // the manual included.
+    const QString relative = QString::fromStdString(documentPath(programPath.toStdString()));
     const QFileInfo file(QDir::current(), relative);
     if (!file.isFile())
         return {};

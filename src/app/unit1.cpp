@@ -2,6 +2,7 @@
 
 #include "app/key_codes.h"
 #include "app/screen_painter.h"
+#include "platform/product.h"
 
 #include <QCursor>
 #include <QFile>
@@ -46,7 +47,7 @@ TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), console_(services, this),
       pictures_(std::move(pictures))
 {
-    setWindowTitle(QStringLiteral("Mombaro Simulator"));
+    setWindowTitle(QString::fromUtf8(kProductName.data(), qsizetype(kProductName.size())));
     setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
@@ -100,7 +101,7 @@ void TForm1::feed(Input input)
 
 void TForm1::repaintChanges()
 {
-    console_.screen().takeDirty(dirty_);
+    console_.takeChangedAreas(dirty_);
     for (const Rect& r : dirty_)
         update(QRect(r.left, r.top, r.width, r.height));
 }
@@ -141,7 +142,7 @@ bool TForm1::event(QEvent* event)
         break;
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
-        const auto id = console_.mouse().elementAt(help->pos().x(), help->pos().y());
+        const auto id = console_.elementAt(help->pos().x(), help->pos().y());
         if (id && !element(*id).hint.empty()) {
             const Rect& r = element(*id).place;
             const std::string_view hint = element(*id).hint;
@@ -168,8 +169,7 @@ QPoint TForm1::clientPoint(const QMouseEvent* event) const
 
 void TForm1::updateCursor(const QPoint& client)
 {
-    const auto id = console_.mouse().captured() ? console_.mouse().captured()
-                                                : console_.mouse().elementAt(client.x(), client.y());
+    const auto id = console_.mouseReceiver(client.x(), client.y());
     setCursor(shapeOf(id ? element(*id).cursor : Cursor::Normal));
 }
 
@@ -247,15 +247,14 @@ void TForm1::showError(const QString& text)
             // The console's first activation belongs to start-up, whatever
             // box opens then: a box that took the activation first would
             // otherwise leave it for later, and the splash window with it.
-            if (console_.state().Prima_Attivazione)
-                feed([this] { console_.activate(); });
+            // Any later activation does nothing.
+            feed([this] { console_.activate(); });
             const QString message = pendingErrors_.join(QStringLiteral("\n\n"));
             pendingErrors_.clear();
             // Modal for the whole program, but without an event loop of its
             // own: nothing waits for OK. Centred on the screen, as the console
             // may still lie off it.
-            auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Mombaro Simulator"), message,
-                                        QMessageBox::Ok);
+            auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setWindowModality(Qt::ApplicationModal);
             box->show();

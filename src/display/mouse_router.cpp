@@ -1,6 +1,9 @@
 #include "display/mouse_router.h"
 
+#include "platform/error.h"
 #include "platform/wrapping.h"
+
+#include <string>
 
 namespace mombaro {
 namespace {
@@ -28,6 +31,19 @@ std::optional<ElementId> MouseRouter::elementAt(int x, int y) const
 std::optional<ElementId> MouseRouter::receiver(int x, int y) const
 {
     return captured_ ? captured_ : elementAt(x, y);
+}
+
+void MouseRouter::check(const MouseState& state)
+{
+    if (state.captured && (*state.captured < 0 || *state.captured >= kElementCount))
+        throw SnapshotError("the mouse is captured by element " + std::to_string(*state.captured)
+                            + ", which does not exist");
+}
+
+void MouseRouter::restore(const MouseState& state)
+{
+    captured_ = state.captured;
+    held_ = state.held;
 }
 
 void MouseRouter::press(int x, int y, MouseButton button, MouseTarget& target)

@@ -297,8 +297,7 @@ int runTrace(std::istream& script, std::ostream& out, std::ostream& err, const T
             c.mouseUp(x, y, button);
         } else if (v == "keydown") {
             // The menu takes its shortcut keys' key-downs before the console.
-            if (const int vk = toInt(a[0], "key"); !isMenuShortcutKey(vk))
-                c.keyDown(vk);
+            c.keyDown(toInt(a[0], "key"));
         } else if (v == "keyup") {
             c.keyUp(toInt(a[0], "key"));
         } else if (v == "dump") {
