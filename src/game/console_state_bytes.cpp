@@ -24,14 +24,6 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
     return table;
 }();
 
-std::uint32_t crc32(std::string_view bytes)
-{
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (const char b : bytes)
-        c = kCrcTable[(c ^ static_cast<unsigned char>(b)) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
 class Writer {
 public:
     std::string bytes;
@@ -231,6 +223,14 @@ std::uint32_t readNumberAt(std::string_view bytes, std::size_t at)
 }
 
 } // namespace
+
+std::uint32_t crc32(std::string_view bytes)
+{
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const char b : bytes)
+        c = kCrcTable[(c ^ static_cast<unsigned char>(b)) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
 
 std::string stateBytes(const ConsoleState& state)
 {

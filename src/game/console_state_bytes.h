@@ -26,4 +26,7 @@ std::string stateBytes(const ConsoleState& state);
 // can have; Console::restore checks those before it changes anything.
 ConsoleState stateFromBytes(std::string_view bytes);
 
+// CRC-32 as zip and PNG compute it: the check sum of the bytes.
+std::uint32_t crc32(std::string_view bytes);
+
 } // namespace mombaro
