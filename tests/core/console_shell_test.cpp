@@ -236,5 +236,26 @@ TEST_F(ConsoleShell, mostraAnanShowsEachColumnAtItsRow)
     }
 }
 
+TEST_F(ConsoleShell, theMenusShortcutKeysGoToTheMenuAndOnlyTheirKeyUpsToTheConsole)
+{
+    startAndOpen();
+    // In play, with the key lock set: any key-up that reaches the console frees it.
+    arrange([](ConsoleState& s) {
+        s.game.In_Gioco = true;
+        s.game.Comandi_Attivi = true;
+        s.game.Tasto_Bloccato = true;
+    });
+    const ConsoleState before = console.snapshot();
+    observer.events.clear();
+    for (int key : {112, 113, 114, 115, 27})
+        console.keyDown(key);
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"choose about", "choose readme", "choose whatsnew",
+                                                         "choose manual", "choose exit"}));
+    EXPECT_EQ(console.snapshot(), before);
+    console.keyUp(27);
+    EXPECT_FALSE(console.state().Tasto_Bloccato);
+    EXPECT_EQ(observer.events.size(), 5u);
+}
+
 } // namespace
 } // namespace mombaro

@@ -24,7 +24,7 @@ class RecordingObserver final : public ConsoleObserver {
 public:
     std::vector<std::string> errors;
     std::vector<std::pair<int, int>> moves;
-    std::vector<std::string> events; // timers, menu and splash, in order
+    std::vector<std::string> events; // timers and the menu, in order
     int splashes = 0;
     std::vector<std::string> shownAndHidden; // "+Name" / "-Name"
 
@@ -36,6 +36,7 @@ public:
     void error(const std::string& text) override { errors.push_back(text); }
     void windowMoved(int left, int top) override { moves.emplace_back(left, top); }
     void contextMenuRequested() override { events.push_back("menu"); }
+    void menuChosen(MenuAction action) override { events.push_back("choose " + std::string(menuActionName(action))); }
     void splashRequested() override { ++splashes; }
     void timerChanged(const IntervalTimer& t, TimerChange c) override
     {

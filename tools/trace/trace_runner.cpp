@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <iostream>
+#include <istream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>

@@ -1,13 +1,13 @@
 #pragma once
 // The headless runner: a script of inputs at virtual times in, one line per
-// observable change out. See TRACE.md beside the project for the contract.
+// observable change out. tools/trace/README.md tells the script language,
+// the trace lines and the exit status.
 
 #include "platform/scheduler.h"
 
 #include <functional>
 #include <iosfwd>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace mombaro {
