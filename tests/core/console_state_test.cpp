@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,29 @@ TEST(ConsoleState, theCheckSumIsTheStandardCrc32)
 
 // --- Refusals ---------------------------------------------------------------------
 
+// Restores the state `read` gives into the fixture's console and checks that
+// it was refused with a text that says `why`, leaving the console as it was:
+// the same state, nothing to repaint, no sound called, nothing told.
+void expectRefused(ConsoleFixture& f, const std::function<ConsoleState()>& read, const std::string& why)
+{
+    const ConsoleState before = f.console.snapshot();
+    f.changedAreas();
+    f.sound.calls.clear();
+    f.observer.events.clear();
+    std::string refusal = "(none)";
+    try {
+        f.console.restore(read());
+    } catch (const SnapshotError& e) {
+        refusal = e.what();
+    }
+    EXPECT_NE(refusal.find(why), std::string::npos) << refusal;
+    EXPECT_EQ(f.console.snapshot(), before);
+    EXPECT_TRUE(f.changedAreas().empty());
+    EXPECT_TRUE(f.sound.calls.empty());
+    EXPECT_TRUE(f.observer.events.empty());
+    EXPECT_TRUE(f.observer.errors.empty());
+}
+
 std::string withCheckSum(std::string bytes)
 {
     const std::uint32_t sum = crc32(std::string_view(bytes).substr(0, bytes.size() - 4));
@@ -249,19 +273,7 @@ TEST_P(DamagedBytes, areRefusedWithTheirReasonAndTheConsoleStaysAsItWas)
 
     ConsoleFixture target;
     target.console.create();
-    const ConsoleState before = target.console.snapshot();
-    target.changedAreas();
-    target.sound.calls.clear();
-    std::string refusal = "(none)";
-    try {
-        target.console.restore(stateFromBytes(bytes));
-    } catch (const SnapshotError& e) {
-        refusal = e.what();
-    }
-    EXPECT_NE(refusal.find(GetParam().says), std::string::npos) << refusal;
-    EXPECT_EQ(target.console.snapshot(), before);
-    EXPECT_TRUE(target.changedAreas().empty());
-    EXPECT_TRUE(target.sound.calls.empty());
+    expectRefused(target, [&bytes] { return stateFromBytes(bytes); }, GetParam().says);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, DamagedBytes, ::testing::ValuesIn(kDamages));
@@ -310,21 +322,7 @@ TEST_P(ImpossibleStates, areRefusedBeforeAnyPartIsChanged)
     changed.windowLeft = 77;
     changed.screen.visible[0] = false;
     GetParam().change(changed);
-    const ConsoleState before = f.console.snapshot();
-    f.changedAreas();
-    f.sound.calls.clear();
-    f.observer.events.clear();
-    std::string refusal = "(none)";
-    try {
-        f.console.restore(changed);
-    } catch (const SnapshotError& e) {
-        refusal = e.what();
-    }
-    EXPECT_NE(refusal.find(GetParam().says), std::string::npos) << refusal;
-    EXPECT_EQ(f.console.snapshot(), before);
-    EXPECT_TRUE(f.changedAreas().empty());
-    EXPECT_TRUE(f.sound.calls.empty());
-    EXPECT_TRUE(f.observer.events.empty());
+    expectRefused(f, [&changed] { return changed; }, GetParam().says);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ImpossibleStates, ::testing::ValuesIn(kImpossible));
