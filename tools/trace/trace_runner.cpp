@@ -283,6 +283,12 @@ void readPoint(const ScriptLine& l, Command& c)
     c.y = toInt(argument(l, 2), "y");
 }
 
+void readPointAndButton(const ScriptLine& l, Command& c)
+{
+    readPoint(l, c);
+    c.button = parseButton(argument(l, 3));
+}
+
 // A left or right press and release at the centre of the element, both at once.
 bool clickElement(Run& run, const Command& c, MouseButton button)
 {
@@ -296,11 +302,7 @@ bool clickElement(Run& run, const Command& c, MouseButton button)
 
 // argument(l, 0) is the verb: the arguments start at 1.
 constexpr VerbRow kVerbs[] = {
-    {"down", 3,
-     [](const ScriptLine& l, Command& c) {
-         readPoint(l, c);
-         c.button = parseButton(argument(l, 3));
-     },
+    {"down", 3, readPointAndButton,
      [](Run& r, const Command& c) {
          r.console().mouseDown(c.x, c.y, c.button);
          return true;
@@ -310,11 +312,7 @@ constexpr VerbRow kVerbs[] = {
          r.console().mouseMove(c.x, c.y);
          return true;
      }},
-    {"up", 3,
-     [](const ScriptLine& l, Command& c) {
-         readPoint(l, c);
-         c.button = parseButton(argument(l, 3));
-     },
+    {"up", 3, readPointAndButton,
      [](Run& r, const Command& c) {
          r.console().mouseUp(c.x, c.y, c.button);
          return true;
