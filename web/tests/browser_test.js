@@ -5,12 +5,9 @@
 //   node browser_test.js BUILD_WEB_DIR
 'use strict';
 const assert = require('assert');
-const os = require('os');
-const path = require('path');
-const { Browser, serve } = require('./cdp.js');
+const { serve, TestRun } = require('./cdp.js');
 
 const root = process.argv[2];
-const results = [];
 
 // In the page: which elements the canvas shows, judged by their pictures'
 // own pixels where no later element can lie over them.
@@ -89,33 +86,17 @@ window.probe = window.probe || (async () => {
 })();
 true`;
 
-async function test(name, body) {
-  if (process.env.TEST_FILTER && !name.includes(process.env.TEST_FILTER)) return;
-  const browser = Browser.launch(body.launchArgs || []);
-  const started = Date.now();
-  try {
-    const page = await browser.newPage();
-    await body(page);
-    assert.deepStrictEqual(page.consoleErrors, [], 'uncaught errors in the page');
-    results.push([name, null]);
-    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    results.push([name, e]);
-    console.log(`FAIL  ${name}: ${e.stack || e}`);
-    try {
-      const page = browser.lastPage;
-      const picture = path.join(os.tmpdir(), `mombaro-browser-test-${name.replace(/\W+/g, '-')}.png`);
-      if (page) await page.screenshot(picture);
-      console.log(`      the page as it was: ${picture}`);
-    } catch (ignored) { /* no picture */ }
-  } finally {
-    await browser.close();
-  }
-}
+const run = new TestRun('browser-test');
+const test = (name, body) => run.test(name, body, body.launchArgs || []);
+
+// The page fills its viewport: one 580 pixels high shows the console at its
+// own size, one canvas pixel to a console pixel, as the probe compares them.
+const atOwnSize = (page) => page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 580, deviceScaleFactor: 1, mobile: false });
 
 // A page with the console ready; setup runs on the site before the page loads.
 async function open(page, url, { storage = {}, beforeLoad = null } = {}) {
   page.browser.lastPage = page;
+  await atOwnSize(page);
   if (beforeLoad) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: beforeLoad });
   if (Object.keys(storage).length) {
     await page.goto(`${url}/readme.txt`);
@@ -342,6 +323,7 @@ async function main() {
         patterns: ['*mombaro-core.js', '*mombaro-core.wasm', '*pictures.bin', '*.WAV'].map((urlPattern) => ({ urlPattern })),
       });
       page.browser.lastPage = page;
+      await atOwnSize(page);
       await page.goto(`${url}/index.html`);
       await page.waitFor(`window.mombaroStats && mombaroStats.consolePainted !== null`, 'the first paint');
       await page.evaluate(`window.firstPicture = document.getElementById('console').getContext('2d').getImageData(0, 0, 383, 580); true`);
@@ -375,9 +357,7 @@ async function main() {
   } finally {
     server.kill();
   }
-  const failed = results.filter(([, e]) => e).length;
-  console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  run.finish();
 }
 
 main().catch((e) => {
