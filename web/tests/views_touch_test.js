@@ -537,10 +537,20 @@ async function main() {
       // ACL: the console is reset and lit again.
       await fingers.tap(...(await pad('Puls_ACL')));
       await page.waitFor(`mombaroView.visible('Im_Gogo4_BrS') && mombaroView.visible('Im_Botte1')`, 'every segment after ACL');
+      // Turned upright: the screen and the pad fit, and the pad still plays.
+      await viewport(page, 390, 844, 3, true);
+      await laidOut(page, 390, 844, 3);
+      await checkFits(page, 390, 844, 3);
+      await runTime(page);
+      await fingers.tap(...(await pad('Puls_GameA')));
+      await inPlay(page);
+      await holdTime(page);
+      await fingers.tap(...(await pad('Sh_Puls_Sx')));
+      await waitJuggler(page, '1');
       // Leaving: the normal view, the pad gone, the console whole again.
       await fingers.tap(...(await domCentre(page, '#view-screen')));
       await page.waitFor(`!mombaroView.state().screenOnly && document.getElementById('pad').hidden`, 'the normal view');
-      await checkFits(page, 844, 390, 3);
+      await checkFits(page, 390, 844, 3);
     });
 
     await test('a held key is let go when the page loses the keyboard', async (page) => {
