@@ -584,7 +584,8 @@
     const width = root.clientWidth;
     const height = root.clientHeight;
     // The panel goes right of the console or below it, where it costs the
-    // console less.
+    // console less; measured from the corner, where nothing narrows it.
+    Object.assign(panel.style, { left: '0px', top: '0px' });
     let best = null;
     for (const side of ['right', 'below']) {
       panel.dataset.side = side;
