@@ -179,13 +179,15 @@ async function checkFits(page, width, height, dpr) {
 // the factor is whole, within a tolerance where it is a fraction (scaling
 // by a fraction rounds differently from one graphics library to the next).
 async function comparePicture(page, name, rect, whole) {
-  const [x0, y0] = await cssPoint(page, rect.left, rect.top);
-  const [x1, y1] = await cssPoint(page, rect.left + rect.width, rect.top + rect.height);
-  const dpr = await page.evaluate('devicePixelRatio');
-  // Whole device pixels inside the rectangle.
-  const clip = { x: Math.ceil(x0 * dpr) / dpr, y: Math.ceil(y0 * dpr) / dpr };
-  clip.width = Math.floor(x1 * dpr) / dpr - clip.x;
-  clip.height = Math.floor(y1 * dpr) / dpr - clip.y;
+  // The canvas lies on whole device pixels (the page reports its place to a
+  // 64th of a CSS pixel): the region is taken in canvas pixels from there.
+  const { left, top, dpr, k } = await page.evaluate(`(() => { const box = document.getElementById('console').getBoundingClientRect();
+    const dpr = devicePixelRatio;
+    return { left: Math.round(box.left * dpr), top: Math.round(box.top * dpr), dpr, k: mombaroView.state().factor }; })()`);
+  const clip = {
+    x: (left + Math.ceil(rect.left * k)) / dpr, y: (top + Math.ceil(rect.top * k)) / dpr,
+    width: Math.floor(rect.width * k) / dpr, height: Math.floor(rect.height * k) / dpr,
+  };
   const { data } = await page.send('Page.captureScreenshot', { format: 'png', clip: Object.assign({ scale: 1 }, clip) });
   const file = path.join(EXPECTED, `${name}.png`);
   if (UPDATE) {
@@ -609,7 +611,7 @@ async function main() {
       const regions = { juggler: { left: 56, top: 136, width: 80, height: 92 }, buttons: { left: 204, top: 494, width: 116, height: 64 } };
       const sizes = [
         ['800x580', [800, 580, 1, false], true], ['390x844x3', [390, 844, 3, true], true], ['844x390x3', [844, 390, 3, true], true],
-        ['830x1170x2', [830, 1170, 2, false], true], // factor 4: the 2x pictures doubled
+        ['800x1230x2', [800, 1230, 2, false], true], // factor 4: the 2x pictures doubled
         ['1280x800', [1280, 800, 1, false], false], ['844x390', [844, 390, 1, true], false], ['1000x700x1.5', [1000, 700, 1.5, false], false],
       ];
       for (const [name, size, whole] of sizes) {
