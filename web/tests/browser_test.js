@@ -89,14 +89,9 @@ true`;
 const run = new TestRun('browser-test');
 const test = (name, body) => run.test(name, body, body.launchArgs || []);
 
-// The page fills its viewport: one 580 pixels high shows the console at its
-// own size, one canvas pixel to a console pixel, as the probe compares them.
-const atOwnSize = (page) => page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 580, deviceScaleFactor: 1, mobile: false });
-
 // A page with the console ready; setup runs on the site before the page loads.
 async function open(page, url, { storage = {}, beforeLoad = null } = {}) {
   page.browser.lastPage = page;
-  await atOwnSize(page);
   if (beforeLoad) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: beforeLoad });
   if (Object.keys(storage).length) {
     await page.goto(`${url}/readme.txt`);
@@ -323,7 +318,6 @@ async function main() {
         patterns: ['*mombaro-core.js', '*mombaro-core.wasm', '*pictures.bin', '*.WAV'].map((urlPattern) => ({ urlPattern })),
       });
       page.browser.lastPage = page;
-      await atOwnSize(page);
       await page.goto(`${url}/index.html`);
       await page.waitFor(`window.mombaroStats && mombaroStats.consolePainted !== null`, 'the first paint');
       await page.evaluate(`window.firstPicture = document.getElementById('console').getContext('2d').getImageData(0, 0, 383, 580); true`);
