@@ -1,21 +1,18 @@
 #!/usr/bin/env python3
-"""Packs the console's pictures into few files, so the page loads a set of
-pictures with one or two requests. Only the pictures of the console's
-elements go in (the splash and About pictures and the icons are loaded by
-their own tags). Each file is a 4-byte little-endian length, a JSON index
-{name: [offset, size]} (offsets from the end of the index), then the PNG files
-one after another.
+"""Packs the console's pictures into two files, so the page loads them with two
+requests: FIRST holds the pictures the console shows when it starts (the
+elements the catalogue marks as starting, in its painting order), all the
+page's first paint needs; REST holds the others. Each file is a 4-byte
+little-endian length, a JSON index {name: [offset, size]} (offsets from the
+end of the index), then the PNG files one after another.
 
     bundle_pictures.py CATALOGUE FIRST REST PNG...
-        The pictures drawn for one console pixel in two files: FIRST holds the
-        pictures the console shows when it starts (the elements the catalogue
-        marks as starting, in its painting order), all the page's first paint
-        needs; REST holds the others.
+
+A finer set (drawn for two or three canvas pixels to a console pixel) goes
+into one file, in painting order: the page asks for it only where the
+console is shown large enough to need it, after the first paint.
 
     bundle_pictures.py --whole CATALOGUE OUT PNG...
-        A finer set (drawn for two or three canvas pixels per console pixel) in
-        one file: the page asks for it only where the console is shown large
-        enough to need it, after the first paint.
 """
 import json
 import pathlib
@@ -34,30 +31,32 @@ def bundle(out, paths):
     out.write_bytes(struct.pack("<I", len(head)) + head + b"".join(blobs))
 
 
-def console_pictures(catalogue_path, png_paths):
-    """The given pictures of the console's elements, in painting order, and
-    the names of those that start shown."""
+def whole(catalogue_path, out, png_paths):
     catalogue = json.loads(pathlib.Path(catalogue_path).read_text())
     by_name = {path.stem: path for path in map(pathlib.Path, png_paths)}
-    elements = [e for e in catalogue["elements"] if e["picture"] == "image" and e["name"] in by_name]
-    if not elements:
+    # Only the console's own pictures, as in REST.
+    console = [by_name[e["name"]] for e in catalogue["elements"] if e["picture"] == "image" and e["name"] in by_name]
+    if not console:
         sys.exit(f"{catalogue_path}: none of the pictures given belongs to the console")
-    return [by_name[e["name"]] for e in elements], {e["name"] for e in elements if e["starts"]}
+    bundle(pathlib.Path(out), console)
 
 
 def main():
     if sys.argv[1:2] == ["--whole"]:
-        catalogue, out, *pngs = sys.argv[2:]
-        pictures, _ = console_pictures(catalogue, pngs)
-        bundle(pathlib.Path(out), pictures)
+        whole(sys.argv[2], sys.argv[3], sys.argv[4:])
         return
-    catalogue, first_out, rest_out, *pngs = sys.argv[1:]
-    pictures, starting = console_pictures(catalogue, pngs)
-    first = [p for p in pictures if p.stem in starting]
-    if not first:
-        sys.exit(f"{catalogue}: no starting picture among the pictures given")
-    bundle(pathlib.Path(first_out), first)
-    bundle(pathlib.Path(rest_out), sorted((p for p in pictures if p.stem not in starting), key=lambda p: p.stem))
+    catalogue = json.loads(pathlib.Path(sys.argv[1]).read_text())
+    first_out, rest_out = pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+    by_name = {path.stem: path for path in map(pathlib.Path, sys.argv[4:])}
+    starting = [e["name"] for e in catalogue["elements"]
+                if e["starts"] and e["picture"] == "image" and e["name"] in by_name]
+    if not starting:
+        sys.exit(f"{sys.argv[1]}: no starting picture among the pictures given")
+    bundle(first_out, [by_name[name] for name in starting])
+    # Only the console's own pictures: the splash and About pictures and the
+    # icons are loaded by their own tags.
+    rest = {e["name"] for e in catalogue["elements"] if e["picture"] == "image" and e["name"] in by_name}
+    bundle(rest_out, [by_name[name] for name in sorted(rest - set(starting))])
 
 
 if __name__ == "__main__":

@@ -13,6 +13,18 @@
   const MENU_KEYS = { 112: 'about', 113: 'readme', 114: 'whatsnew', 115: 'manual', 27: 'exit' };
 
   const $ = (id) => document.getElementById(id);
+
+  // The site's name of each file the page asks for (make_site.py writes the
+  // table into the page: assets/first.bin -> assets/first.<hash>.bin); a
+  // name not in it is the site's name too.
+  const siteNames = (() => {
+    try {
+      return JSON.parse($('site-files').textContent).files || {};
+    } catch (e) {
+      return {};
+    }
+  })();
+  const siteFile = (name) => siteNames[name] || name;
   const canvas = $('console');
   const paint = canvas.getContext('2d', { alpha: false });
 
@@ -351,13 +363,12 @@
     return decodePng(new Uint8Array(bundle.bytes, bundle.start + entry[0], entry[1])).catch(() => null);
   }
 
-  // Those not in the bundles come from their own files (orFiles) or not at all.
-  async function loadPictures(folder, into, bundles = [], wanted = () => true, orFiles = true) {
+  async function loadPictures(folder, into, bundles = [], wanted = () => true) {
     const missing = [];
     await Promise.all(
       catalogue.elements.map(async (e, id) => {
         if (e.picture !== 'image' || into[id] || !wanted(e)) return;
-        const image = (await bundledImage(bundles, e.name)) || (orFiles && (await loadImage(`${folder}/${e.name}.png`)));
+        const image = (await bundledImage(bundles, e.name)) || (await loadImage(`${folder}/${e.name}.png`));
         if (!image) {
           missing.push(e.name);
           return;
@@ -370,18 +381,15 @@
 
   // A finer set is one file (assets/2x/pictures.bin), asked for only when the
   // console is shown large enough to need it. What is missing from it is
-  // drawn from the 1x set.
+  // drawn from the 1x set. (The 1x pictures the console starts with are in
+  // already: main.)
   const setLoads = new Map(); // set -> promise of the names it lacks
   let offeredSets = [1]; // the sets the site has (assets/scales.json)
   function loadSet(set) {
     if (!setLoads.has(set)) {
-      // The 1x pictures the console starts with are in already (main).
-      const loading =
-        set === 1
-          ? fetchBundle('assets/pictures.bin').then((rest) => loadPictures('assets', pictures, [rest]))
-          : fetchBundle(`assets/${set}x/pictures.bin`).then((bundle) =>
-              loadPictures(`assets/${set}x`, pictureSets.get(set), [bundle], undefined, false));
-      setLoads.set(set, loading);
+      const folder = set === 1 ? 'assets' : `assets/${set}x`;
+      setLoads.set(set, fetchBundle(siteFile(`${folder}/pictures.bin`)).then((bundle) =>
+        loadPictures(folder, pictureSets.get(set), [bundle])));
     }
     return setLoads.get(set);
   }
@@ -1206,6 +1214,7 @@
       loadedSets: [...pictureSets].filter(([, p]) => p.some(Boolean)).map(([set]) => set),
     }),
     visible: (name) => (idOf(name) >= 0 ? visible(idOf(name)) : undefined),
+    place: (name) => elementRect(name),
     digits: () => [1, 2, 3, 4].map((place) => (running() ? core._mb_digit(place) : -1)),
     elementAt: (x, y) => elementName(core._mb_element_under(x, y)),
     repaintAll,

@@ -5,9 +5,12 @@
 //   node browser_test.js BUILD_WEB_DIR
 'use strict';
 const assert = require('assert');
-const { serve, TestRun } = require('./cdp.js');
+const os = require('os');
+const path = require('path');
+const { Browser, serve } = require('./cdp.js');
 
 const root = process.argv[2];
+const results = [];
 
 // In the page: which elements the canvas shows, judged by their pictures'
 // own pixels where no later element can lie over them.
@@ -86,8 +89,29 @@ window.probe = window.probe || (async () => {
 })();
 true`;
 
-const run = new TestRun('browser-test');
-const test = (name, body) => run.test(name, body, body.launchArgs || []);
+async function test(name, body) {
+  if (process.env.TEST_FILTER && !name.includes(process.env.TEST_FILTER)) return;
+  const browser = Browser.launch(body.launchArgs || []);
+  const started = Date.now();
+  try {
+    const page = await browser.newPage();
+    await body(page);
+    assert.deepStrictEqual(page.consoleErrors, [], 'uncaught errors in the page');
+    results.push([name, null]);
+    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push([name, e]);
+    console.log(`FAIL  ${name}: ${e.stack || e}`);
+    try {
+      const page = browser.lastPage;
+      const picture = path.join(os.tmpdir(), `mombaro-browser-test-${name.replace(/\W+/g, '-')}.png`);
+      if (page) await page.screenshot(picture);
+      console.log(`      the page as it was: ${picture}`);
+    } catch (ignored) { /* no picture */ }
+  } finally {
+    await browser.close();
+  }
+}
 
 // A page with the console ready; setup runs on the site before the page loads.
 async function open(page, url, { storage = {}, beforeLoad = null } = {}) {
@@ -351,7 +375,9 @@ async function main() {
   } finally {
     server.kill();
   }
-  run.finish();
+  const failed = results.filter(([, e]) => e).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
 }
 
 main().catch((e) => {

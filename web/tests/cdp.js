@@ -2,7 +2,6 @@
 // debugging pipe (file descriptors 3 and 4): no network port, no packages;
 // and the server of the page the browser is pointed at.
 'use strict';
-const assert = require('assert');
 const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
@@ -165,45 +164,4 @@ function serve(directory) {
   });
 }
 
-// Browser tests run one after another, each in a fresh browser: uncaught
-// errors in its page fail it, and a failing one leaves a screenshot of the
-// page as it was. TEST_FILTER=TEXT runs only those whose name holds TEXT.
-class TestRun {
-  constructor(label) {
-    this.label = label;
-    this.results = [];
-  }
-
-  async test(name, body, launchArgs = []) {
-    if (process.env.TEST_FILTER && !name.includes(process.env.TEST_FILTER)) return;
-    const browser = Browser.launch(launchArgs);
-    const started = Date.now();
-    try {
-      const page = await browser.newPage();
-      browser.lastPage = page;
-      await body(page);
-      assert.deepStrictEqual(page.consoleErrors, [], 'uncaught errors in the page');
-      this.results.push([name, null]);
-      console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-    } catch (e) {
-      this.results.push([name, e]);
-      console.log(`FAIL  ${name}: ${e.stack || e}`);
-      try {
-        const picture = path.join(os.tmpdir(), `mombaro-${this.label}-${name.replace(/\W+/g, '-')}.png`);
-        if (browser.lastPage) await browser.lastPage.screenshot(picture);
-        console.log(`      the page as it was: ${picture}`);
-      } catch (ignored) { /* no picture */ }
-    } finally {
-      await browser.close();
-    }
-  }
-
-  // Says how many passed and ends the process, with status 1 if any failed.
-  finish() {
-    const failed = this.results.filter(([, e]) => e).length;
-    console.log(`${this.results.length - failed} passed, ${failed} failed`);
-    process.exit(failed ? 1 : 0);
-  }
-}
-
-module.exports = { Browser, serve, TestRun };
+module.exports = { Browser, serve };

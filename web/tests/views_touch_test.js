@@ -11,14 +11,12 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, TestRun } = require('./cdp.js');
+const { serve } = require('./cdp.js');
+const { test, summary } = require('./runner.js');
 
 const root = process.argv[2];
 const EXPECTED = path.join(__dirname, 'expected');
 const UPDATE = process.env.MOMBARO_UPDATE_EXPECTED === '1';
-
-const run = new TestRun('views-test');
-const test = (name, body) => run.test(name, body);
 
 // The viewport as a phone or a desktop window has it. A phone is held
 // upright or turned; touch marks a touch screen.
@@ -48,6 +46,7 @@ const TEST_CLOCK = `(() => {
 })();`;
 
 async function open(page, url, size) {
+  page.browser.lastPage = page; // the page the runner pictures if the test fails
   if (!page.clockInstalled) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: TEST_CLOCK });
   page.clockInstalled = true;
   await viewport(page, ...size);
@@ -71,8 +70,7 @@ function cssPoint(page, x, y) {
 }
 
 async function centreOf(page, name) {
-  const e = await page.evaluate(`fetch('assets/catalogue.json').then((r) => r.json())
-    .then((c) => c.elements.find((e) => e.name === ${JSON.stringify(name)}))`);
+  const e = await page.evaluate(`mombaroView.place(${JSON.stringify(name)})`);
   return cssPoint(page, e.left + e.width / 2, e.top + e.height / 2);
 }
 
@@ -257,8 +255,9 @@ async function main() {
           return s.loadedSets.includes(${set}) && s; })()`, `the ${set}x pictures at ${width}x${height}@${dpr}`);
         await checkFits(page, width, height, dpr);
         assert.strictEqual(view.set, set, `the picture set at ${width}x${height}@${dpr}`);
+        // (A site names its files by their content: pictures.<hash>.bin.)
         const bundles = await page.evaluate(`performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)
-          .filter((p) => /pictures\\.bin$/.test(p))`);
+          .filter((p) => /pictures(\\.[0-9a-f]{10})?\\.bin$/.test(p)).map((p) => p.replace(/\\.[0-9a-f]{10}\\.bin$/, '.bin'))`);
         const wanted = set === 1 ? '/assets/pictures.bin' : `/assets/${set}x/pictures.bin`;
         assert.deepStrictEqual(bundles, [wanted], `only the pictures the factor needs at ${width}x${height}@${dpr}`);
       }
@@ -629,7 +628,7 @@ async function main() {
   } finally {
     server.kill();
   }
-  run.finish();
+  process.exit(summary());
 }
 
 main().catch((e) => {
