@@ -11,6 +11,8 @@
 //   - the finer pictures, which the worker keeps when first used
 //   - timer lateness: how late the page's one timeout wakes the core (ms)
 //   - CPU while idle with the cover closed, and during play
+//   - the cost of a repaint at a fractional factor, and the idle page's
+//     wake-ups there
 //
 //   node bench/web/bench.js [SITE_DIR] [--loads N] [--seconds S]
 'use strict';
@@ -86,9 +88,56 @@ const COVER_PIXELS = `(() => {
   return digest;
 })()`;
 
+// The CSS point over the middle of console pixel (x, y), at whatever factor
+// the page shows the console.
 async function consolePoint(page, x, y) {
-  const [left, top] = await page.evaluate(`(() => { const r = document.getElementById('console').getBoundingClientRect(); return [r.left, r.top]; })()`);
-  return [left + x + 0.5, top + y + 0.5];
+  const [left, top, k] = await page.evaluate(`(() => { const r = document.getElementById('console').getBoundingClientRect();
+    return [r.left, r.top, r.width / 383]; })()`);
+  return [left + (x + 0.5) * k, top + (y + 0.5) * k];
+}
+
+// A repaint at a fractional factor (a 1280x800 window: 1.38 canvas pixels to
+// a console pixel, drawn smoothly from the 2x pictures): each repaint of a
+// game of A as it happens (the page's own time for it), and whole repaints
+// timed up to the pixels being in the canvas (a one-pixel read makes the
+// canvas draw what it was asked to). Then the idle console at that factor:
+// the page wakes only for the console's timers, of which none run.
+async function frameCost(browser, url) {
+  const page = await browser.newPage();
+  await page.send('Performance.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+  await page.goto(`${url}/index.html?frames`);
+  await ready(page);
+  await page.waitFor(`(() => { const s = mombaroView.state(); return s.loadedSets.includes(s.set); })()`, 'the pictures of the factor');
+  const view = await page.evaluate('mombaroView.state()');
+  await page.evaluate(`document.getElementById('Puls_Play').click(); true`);
+  await new Promise((r) => setTimeout(r, 3000)); // the load's aftermath is not idling
+  const idle = await cpuOver(browser, page, SECONDS / 2);
+
+  const closed = await page.evaluate(COVER_PIXELS);
+  await clickAt(page, ...(await consolePoint(page, 191, 299)));
+  await page.waitFor(`${COVER_PIXELS} !== ${closed}`, 'the cover to open');
+  await page.evaluate('mombaroStats.paintMs.length = 0; true');
+  await clickAt(page, ...(await consolePoint(page, 222, 506)));
+  await new Promise((r) => setTimeout(r, SECONDS * 1000)); // a measuring window
+  const played = await page.evaluate('mombaroStats.paintMs.slice()');
+  const whole = await page.evaluate(`(() => {
+    const g = document.getElementById('console').getContext('2d');
+    const times = [];
+    for (let i = 0; i < 300; ++i) {
+      const started = performance.now();
+      mombaroView.repaintAll();
+      g.getImageData(0, 0, 1, 1);
+      times.push(performance.now() - started);
+    }
+    return times; })()`);
+  await page.send('Target.closeTarget', { targetId: (await page.send('Target.getTargetInfo')).targetInfo.targetId }).catch(() => {});
+  const figures = (xs) => ({ count: xs.length, medianMs: median(xs), p99Ms: quantile(xs, 0.99), maxMs: Math.max(...xs) });
+  return {
+    window: '1280x800', factor: view.factor, pictureSet: view.set, canvas: view.canvas,
+    repaintsDuringPlay: figures(played), wholeRepaintDrawn: figures(whole),
+    idle: { wakeUps: idle.wakeUps, seconds: idle.wall, mainThreadPercent: idle.mainThreadPercent },
+  };
 }
 
 // The goals of the site's figures.
@@ -253,6 +302,7 @@ async function main() {
     figures.lateness = {
       wakeUps: lateness.length, medianMs: median(lateness), p95Ms: quantile(lateness, 0.95), maxMs: Math.max(...lateness),
     };
+    figures.frameCost = await frameCost(browser, url);
   } finally {
     await browser.close();
     await site.stop();

@@ -293,4 +293,14 @@ EMSCRIPTEN_KEEPALIVE int mb_element_at(int x, int y)
     return id ? *id : -1;
 }
 
+// The topmost visible element at (x, y), or -1, whoever holds the mouse: the
+// page asks it for a finger while another finger or the mouse holds a button.
+EMSCRIPTEN_KEEPALIVE int mb_element_under(int x, int y)
+{
+    if (!host)
+        return -1;
+    const auto id = host->console().mouse().elementAt(x, y);
+    return id ? *id : -1;
+}
+
 } // extern "C"

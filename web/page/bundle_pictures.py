@@ -7,6 +7,12 @@ little-endian length, a JSON index {name: [offset, size]} (offsets from the
 end of the index), then the PNG files one after another.
 
     bundle_pictures.py CATALOGUE FIRST REST PNG...
+
+A finer set (drawn for two or three canvas pixels to a console pixel) goes
+into one file, in painting order: the page asks for it only where the
+console is shown large enough to need it, after the first paint.
+
+    bundle_pictures.py --whole CATALOGUE OUT PNG...
 """
 import json
 import pathlib
@@ -25,7 +31,20 @@ def bundle(out, paths):
     out.write_bytes(struct.pack("<I", len(head)) + head + b"".join(blobs))
 
 
+def whole(catalogue_path, out, png_paths):
+    catalogue = json.loads(pathlib.Path(catalogue_path).read_text())
+    by_name = {path.stem: path for path in map(pathlib.Path, png_paths)}
+    # Only the console's own pictures, as in REST.
+    console = [by_name[e["name"]] for e in catalogue["elements"] if e["picture"] == "image" and e["name"] in by_name]
+    if not console:
+        sys.exit(f"{catalogue_path}: none of the pictures given belongs to the console")
+    bundle(pathlib.Path(out), console)
+
+
 def main():
+    if sys.argv[1:2] == ["--whole"]:
+        whole(sys.argv[2], sys.argv[3], sys.argv[4:])
+        return
     catalogue = json.loads(pathlib.Path(sys.argv[1]).read_text())
     first_out, rest_out = pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
     by_name = {path.stem: path for path in map(pathlib.Path, sys.argv[4:])}

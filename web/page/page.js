@@ -35,6 +35,8 @@
     consolePainted: null,
     errors: [],
     soundCalls: 0,
+    paintMs: [], // how long each repaint took
+    lastMouse: null, // [kind, x, y, button] as the console got it last
   });
 
   function showNotice(text) {
@@ -268,8 +270,10 @@
   // the transparent ones.
 
   let catalogue = null; // from the core: names, places, painting order
-  const pictures = []; // by element id, at the console's own pixel size
-  const detailed = []; // by element id, at twice the size (assets/2x), when shipped
+  // The picture sets, by element id: 1 drawn for one canvas pixel per
+  // console pixel (assets), 2 and 3 for two and three (assets/2x, 3x).
+  const pictureSets = new Map([[1, []], [2, []], [3, []]]);
+  const pictures = pictureSets.get(1);
   let digitPlaces = []; // element ids of Im_NumPos1..4
   let digitPictures = []; // element ids of Im_Num0..9
 
@@ -357,13 +361,33 @@
     return missing;
   }
 
-  // The 2x pictures are used where the console is shown at an even factor;
-  // elsewhere (and for any picture missing there) the 1x ones are scaled.
-  let detailOffered = false;
-  let detailLoaded = null;
-  function loadDetail() {
-    if (!detailLoaded) detailLoaded = loadPictures('assets/2x', detailed);
-    return detailLoaded;
+  // A finer set is one file (assets/2x/pictures.bin), asked for only when the
+  // console is shown large enough to need it. What is missing from it is
+  // drawn from the 1x set. (The 1x pictures the console starts with are in
+  // already: main.)
+  const setLoads = new Map(); // set -> promise of the names it lacks
+  let offeredSets = [1]; // the sets the site has (assets/scales.json)
+  function loadSet(set) {
+    if (!setLoads.has(set)) {
+      const folder = set === 1 ? 'assets' : `assets/${set}x`;
+      setLoads.set(set, fetchBundle(siteFile(`${folder}/pictures.bin`)).then((bundle) =>
+        loadPictures(folder, pictureSets.get(set), [bundle])));
+    }
+    return setLoads.get(set);
+  }
+
+  // The picture to draw for an element: from the wanted set, else from a
+  // finer one (drawn smaller), else from a coarser one.
+  function pictureOf(id, wanted) {
+    for (const set of [wanted, ...[2, 3].filter((s) => s > wanted)]) {
+      const picture = pictureSets.get(set)[id];
+      if (picture) return { picture, set };
+    }
+    for (let set = wanted - 1; set >= 1; --set) {
+      const picture = pictureSets.get(set)[id];
+      if (picture) return { picture, set };
+    }
+    return null;
   }
 
   // ---------------------------------------------------------------------------
@@ -376,42 +400,57 @@
 
   const consoleTime = () => performance.now() - startedAt;
 
-  let detail = 1; // canvas pixels per console pixel
-
   // Before the console is made (it waits for the sounds) the screen is the
   // catalogue's starting picture, which is what the new console shows too.
   const running = () => core !== null && core._mb_running() === 1;
   const visible = (id) => (running() ? core._mb_visible(id) === 1 : catalogue.elements[id].starts);
 
+  // Paints the rectangles (console pixels) of what the console shows, each
+  // widened to whole canvas pixels: a picture scaled by a fraction reaches
+  // every canvas pixel its edges cross, so everything that reaches one of
+  // them is painted again, in painting order, and a part repainted equals the
+  // whole painted afresh.
   function repaint(rects) {
-    paint.imageSmoothingEnabled = false;
+    if (!catalogue) return;
+    const started = performance.now();
+    const { source: src, kx, ky } = view;
+    const across = (from, to, k, origin, limit) => [
+      Math.max(0, Math.floor((from - origin) * k)), Math.min(limit, Math.ceil((to - origin) * k))];
     for (const r of rects) {
+      const [x0, x1] = across(r.left, r.left + r.width, kx, src.left, canvas.width);
+      const [y0, y1] = across(r.top, r.top + r.height, ky, src.top, canvas.height);
+      if (x1 <= x0 || y1 <= y0) continue;
       paint.save();
-      paint.setTransform(detail, 0, 0, detail, 0, 0);
       paint.beginPath();
-      paint.rect(r.left, r.top, r.width, r.height);
+      paint.rect(x0, y0, x1 - x0, y1 - y0);
       paint.clip();
       paint.fillStyle = '#000';
-      paint.fillRect(r.left, r.top, r.width, r.height);
+      paint.fillRect(x0, y0, x1 - x0, y1 - y0);
+      paint.setTransform(kx, 0, 0, ky, -src.left * kx, -src.top * ky);
       catalogue.elements.forEach((e, id) => {
-        if (e.left >= r.left + r.width || e.top >= r.top + r.height) return;
-        if (e.left + e.width <= r.left || e.top + e.height <= r.top) return;
-        if (!visible(id)) return;
+        const [ex0, ex1] = across(e.left, e.left + e.width, kx, src.left, canvas.width);
+        const [ey0, ey1] = across(e.top, e.top + e.height, ky, src.top, canvas.height);
+        if (ex0 >= x1 || ex1 <= x0 || ey0 >= y1 || ey1 <= y0) return;
+        if (active === 'off' || !visible(id)) return;
         let source = id;
         if (e.picture === 'digit') {
           const digit = running() ? core._mb_digit(digitPlaces.indexOf(id) + 1) : -1;
           source = digit < 0 ? -1 : digitPictures[digit];
         }
-        const fine = detail === 2 && detailed[source];
-        const picture = fine || pictures[source];
-        if (!picture) return;
-        const w = fine ? picture.width / 2 : picture.width;
-        const h = fine ? picture.height / 2 : picture.height;
-        paint.drawImage(picture, e.left, e.top, w, h);
+        const chosen = source >= 0 && pictureOf(source, view.set);
+        if (!chosen) return;
+        const { picture, set } = chosen;
+        // Crisp where every picture pixel covers whole canvas pixels; smooth
+        // at a fraction.
+        paint.imageSmoothingEnabled = !Number.isInteger(view.factor / set);
+        paint.drawImage(picture, e.left, e.top, picture.width / set, picture.height / set);
       });
       paint.restore();
     }
+    if (stats.paintMs.length < 100000) stats.paintMs.push(performance.now() - started);
   }
+
+  const repaintAll = () => repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
 
   // Repaints what the last handlers changed and shows what they asked for.
   function takeChanges() {
@@ -472,40 +511,181 @@
   }
 
   // ---------------------------------------------------------------------------
-  // Scaling: the console keeps its pixel size and grows by whole factors.
+  // Views: the console as large as the viewport allows beside the panel of
+  // controls, at any factor. The canvas holds device pixels and lies on whole
+  // device pixels, so what it paints is what the screen shows: crisp at a
+  // whole factor, smoothly scaled at a fraction. The screen-only view shows
+  // the screen window alone; fullscreen shows the view on a black screen.
 
-  let scale = 1;
-  function fit() {
-    scale = Math.max(1, Math.floor(Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT)));
-    canvas.style.width = `${WIDTH * scale}px`;
-    canvas.style.height = `${HEIGHT * scale}px`;
-    if (!catalogue) return;
-    const wanted = detailOffered && scale % 2 === 0 ? 2 : 1;
-    if (wanted === detail) return;
-    const switchTo = () => {
-      const now = detailOffered && scale % 2 === 0 ? 2 : 1;
-      if (now === detail) return;
-      detail = now;
-      canvas.width = WIDTH * detail;
-      canvas.height = HEIGHT * detail;
-      if (core && core._mb_running()) repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
-    };
-    if (wanted === 2) loadDetail().then(switchTo);
-    else switchTo();
+  const WHOLE = { left: 0, top: 0, width: WIDTH, height: HEIGHT };
+  const PANEL_GAP = 12; // CSS pixels between the console and the panel
+  // A factor this little above a whole one is drawn at the whole one: crisp,
+  // and smaller by no more than this share.
+  const SNAP = 0.03;
+  const panel = $('panel');
+  const pad = $('pad');
+  const view = {
+    fullscreen: false,
+    screenOnly: false,
+    source: WHOLE, // the console's rectangle the canvas shows
+    factor: 1, // canvas (device) pixels per console pixel
+    kx: 1, // the same, each way, as the canvas's whole pixels make it
+    ky: 1,
+    css: 1, // CSS pixels per console pixel
+    set: 1, // the picture set the factor wants
+    side: 'right', // where the panel lies: right of the console or below it
+    viewport: [0, 0, 1], // the CSS width, height and pixel ratio laid out for
+  };
+  let picturesWanted = false; // from start-up on, a new factor loads its set
+  const completeSets = new Set(); // sets loaded with nothing lacking
+
+  // At a whole factor a set that draws each of its pixels on whole canvas
+  // pixels; at a fraction the smallest set at least that fine, but a set
+  // drawn up to a quarter larger is kept rather than loading the next.
+  function pictureSetFor(factor) {
+    if (Number.isInteger(factor)) return Math.max(...offeredSets.filter((set) => factor % set === 0));
+    const fine = offeredSets.filter((set) => set >= Math.ceil(factor - 0.25));
+    return fine.length ? Math.min(...fine) : Math.max(...offeredSets);
   }
 
+  // The set the view wants, unless a finer one is in whole already (drawn
+  // smaller it looks as good); the 1x set behind it for what it lacks.
+  async function loadWanted() {
+    const wanted = view.set;
+    if ([...completeSets].some((set) => set >= wanted)) return;
+    const lacking = await loadSet(wanted);
+    if (lacking.length === 0) completeSets.add(wanted);
+    else if (wanted !== 1 && (await loadSet(1)).length === 0) completeSets.add(1);
+  }
+
+  function elementRect(name) {
+    const e = catalogue && catalogue.elements.find((element) => element.name === name);
+    return e ? { left: e.left, top: e.top, width: e.width, height: e.height } : null;
+  }
+
+  function fit() {
+    const dpr = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    // The screen window is the area of the hot spot that lies over it.
+    const source = (view.screenOnly && elementRect('Im_BaseSchermo')) || WHOLE;
+    root.classList.toggle('fullscreen', view.fullscreen);
+    root.classList.toggle('screen-only', view.screenOnly);
+    pad.hidden = !view.screenOnly;
+    const width = root.clientWidth;
+    const height = root.clientHeight;
+    // The panel goes right of the console or below it, where it costs the
+    // console less; measured from the corner, where nothing narrows it.
+    Object.assign(panel.style, { left: '0px', top: '0px' });
+    let best = null;
+    for (const side of ['right', 'below']) {
+      panel.dataset.side = side;
+      const pw = panel.offsetWidth;
+      const ph = panel.offsetHeight;
+      const css = Math.min(
+        (width - (side === 'right' ? pw + PANEL_GAP : 0)) / source.width,
+        (height - (side === 'below' ? ph + PANEL_GAP : 0)) / source.height);
+      if (!best || css > best.css) best = { side, css, pw, ph };
+    }
+    panel.dataset.side = best.side;
+    let factor = Math.max(best.css * dpr, 0.05);
+    const whole = Math.floor(factor + 1e-9);
+    if (whole >= 1 && factor - whole <= SNAP * factor) factor = whole;
+    // Never a canvas pixel more than fits.
+    const w = Math.max(1, Math.floor(source.width * factor + 1e-9));
+    const h = Math.max(1, Math.floor(source.height * factor + 1e-9));
+    const cssW = w / dpr;
+    const cssH = h / dpr;
+    const right = best.side === 'right';
+    const groupW = right ? cssW + PANEL_GAP + best.pw : Math.max(cssW, best.pw);
+    const groupH = right ? Math.max(cssH, best.ph) : cssH + PANEL_GAP + best.ph;
+    const onPixels = (v) => Math.round(Math.max(0, v) * dpr) / dpr;
+    const left = onPixels((width - groupW) / 2);
+    const top = onPixels((height - groupH) / 2);
+    const canvasLeft = right ? left : onPixels(left + (groupW - cssW) / 2);
+    const canvasTop = right ? onPixels(top + (groupH - cssH) / 2) : top;
+    Object.assign(canvas.style, { left: `${canvasLeft}px`, top: `${canvasTop}px`, width: `${cssW}px`, height: `${cssH}px` });
+    panel.style.left = `${right ? canvasLeft + cssW + PANEL_GAP : onPixels(left + (groupW - best.pw) / 2)}px`;
+    panel.style.top = `${right ? canvasTop : canvasTop + cssH + PANEL_GAP}px`;
+
+    const same = (a, b) => a.left === b.left && a.top === b.top && a.width === b.width && a.height === b.height;
+    const changed = canvas.width !== w || canvas.height !== h || view.factor !== factor || !same(view.source, source);
+    Object.assign(view, {
+      source, factor, kx: w / source.width, ky: h / source.height, css: cssW / source.width, side: best.side, viewport: [width, height, dpr],
+    });
+    view.set = pictureSetFor(factor);
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    if (changed) repaintAll();
+    if (picturesWanted && ![...completeSets].some((set) => set >= view.set)) loadWanted().then(repaintAll);
+  }
+
+  // A new device pixel ratio (another screen, the page zoomed) wants a new
+  // canvas; browsers say so through a media query, not always by a resize.
+  function watchPixelRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
+      fit();
+      watchPixelRatio();
+    }, { once: true });
+  }
+
+  function showView() {
+    $('view-fullscreen').setAttribute('aria-pressed', String(view.fullscreen));
+    $('view-screen').setAttribute('aria-pressed', String(view.screenOnly));
+    fit();
+  }
+
+  // Fullscreen through the browser where it allows it; where it refuses
+  // (some phones allow it only for videos) the page's own view stays: the
+  // console on black, as large as the window allows.
+  function toggleFullscreen() {
+    view.fullscreen = !view.fullscreen;
+    const root = document.documentElement;
+    if (view.fullscreen && !document.fullscreenElement && root.requestFullscreen) {
+      root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    } else if (!view.fullscreen && document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    }
+    showView();
+  }
+
+  function toggleScreenOnly() {
+    view.screenOnly = !view.screenOnly;
+    showView();
+  }
+
+  // The browser's own way out (Esc, a swipe) leaves the view too.
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && view.fullscreen) view.fullscreen = false;
+    showView();
+  });
+  $('view-fullscreen').addEventListener('click', toggleFullscreen);
+  $('view-screen').addEventListener('click', toggleScreenOnly);
+
+  // F11 and F10 toggle the views; like every key they still reach the
+  // console, which gives them no meaning.
+  const VIEW_KEYS = { 122: toggleFullscreen, 121: toggleScreenOnly };
+
   // ---------------------------------------------------------------------------
-  // Mouse and touch (touch is the left button), at client coordinates.
+  // Mouse, at client coordinates: a press, move or release as the window
+  // would have it.
 
   const lastPointer = { x: 0, y: 0 };
   const buttonBits = [1, 4, 2]; // pointer button 0 left, 1 middle, 2 right -> bits of buttons
 
-  function clientPoint(event) {
+  // The console point under a pointer, from the canvas as laid out; exact
+  // (fractional) for the finger's nearest control.
+  function consolePoint(event, exact = false) {
     const box = canvas.getBoundingClientRect();
-    return {
-      x: Math.floor((event.clientX - box.left) / scale),
-      y: Math.floor((event.clientY - box.top) / scale),
-    };
+    const src = view.source;
+    const x = src.left + ((event.clientX - box.left) * src.width) / box.width;
+    const y = src.top + ((event.clientY - box.top) * src.height) / box.height;
+    return exact ? { x, y } : { x: Math.floor(x), y: Math.floor(y) };
+  }
+
+  // kind 0 press, 1 move, 2 release; button 0 left, 1 middle, 2 right.
+  function mouseAt(kind, x, y, button) {
+    stats.lastMouse = [kind, x, y, button];
+    feed(() => core._mb_mouse(kind, x, y, button));
   }
 
   function updatePointerLook(p) {
@@ -517,16 +697,136 @@
 
   function pointerButton(event, down) {
     if (event.button < 0 || event.button > 2) return;
-    const p = clientPoint(event);
+    const p = consolePoint(event);
     lastPointer.x = event.clientX;
     lastPointer.y = event.clientY;
     activate('console');
-    feed(() => core._mb_mouse(down ? 0 : 2, p.x, p.y, event.button));
+    mouseAt(down ? 0 : 2, p.x, p.y, event.button);
     updatePointerLook(p);
   }
 
   // Until PLAY (and while switched off) the console takes no input.
   const takesInput = () => core && (active === 'console' || active === 'about');
+
+  // ---------------------------------------------------------------------------
+  // Touch. A page has no window to drag, so a finger plays: on LEFT or RIGHT
+  // it holds that arrow key; on a console button, or near enough to a small
+  // one, it presses the button at its centre at once (a held GAME A shows the
+  // best score); anywhere else a tap is a left click there, and a long press
+  // opens the menu as a right-button release there would. The long press is
+  // kept off the buttons, where holding has its own meaning, so it never
+  // also presses one; on the case and the screen a left press does nothing a
+  // page can show.
+
+  const FINGER = 44; // CSS pixels each way that a finger hits reliably
+  const LONG_PRESS_MS = 500;
+  const SLOP = 10; // CSS pixels a finger may wander and still be still
+  // The controls a finger takes, with the arrow key of LEFT and RIGHT.
+  const TOUCH_CONTROLS = {
+    Puls_Open: 0, Puls_GameA: 0, Puls_GameB: 0, Puls_Time: 0, Puls_ACL: 0, Puls_Alarm: 0, Sh_Puls_Sx: 37, Sh_Puls_Dx: 39,
+  };
+  // What a touch falls through to reach the nearest control: the case and
+  // the cover. Any other element under the finger is a control of its own.
+  const FALL_THROUGH = new Set(['Im_Base', 'Im_BaseTop']);
+  const touches = new Map(); // pointerId -> the finger's gesture
+
+  const elementName = (id) => (id >= 0 ? catalogue.elements[id].name : null);
+  const idOf = (name) => catalogue.elements.findIndex((e) => e.name === name);
+
+  // The control a finger at console point p takes, or null: the one under
+  // it, else the control whose centre is nearest if the finger lies within a
+  // finger-sized area around it; between two controls the nearer centre wins,
+  // so a widened area never takes a neighbour's touches.
+  function touchedControl(p) {
+    const under = elementName(core._mb_element_under(Math.floor(p.x), Math.floor(p.y)));
+    if (under in TOUCH_CONTROLS) return under;
+    if (under !== null && !FALL_THROUGH.has(under)) return null;
+    let nearest = null;
+    let distance = Infinity;
+    for (const name of Object.keys(TOUCH_CONTROLS)) {
+      const id = idOf(name);
+      if (!visible(id)) continue;
+      const e = catalogue.elements[id];
+      const d = Math.hypot(p.x - (e.left + e.width / 2), p.y - (e.top + e.height / 2));
+      if (d < distance) [nearest, distance] = [e, d];
+    }
+    if (!nearest) return null;
+    const reach = FINGER / 2 / view.css;
+    const within = (at, start, size) => Math.abs(at - (start + size / 2)) <= Math.max(size / 2, reach);
+    return within(p.x, nearest.left, nearest.width) && within(p.y, nearest.top, nearest.height) ? nearest.name : null;
+  }
+
+  function pressKey(vk) {
+    heldKeys.add(vk);
+    feed(() => core._mb_key(1, vk));
+  }
+  function releaseKey(vk) {
+    heldKeys.delete(vk);
+    feed(() => core._mb_key(0, vk));
+  }
+
+  // Presses a control as a finger does: LEFT and RIGHT as their arrow key,
+  // a button by a left press at its centre. Gives what lets it go.
+  function pressControl(name) {
+    const vk = TOUCH_CONTROLS[name];
+    activate('console');
+    if (vk) {
+      pressKey(vk);
+      // Unless the page's blur has let it go already.
+      return () => heldKeys.has(vk) && releaseKey(vk);
+    }
+    const e = catalogue.elements[idOf(name)];
+    const x = e.left + Math.floor(e.width / 2);
+    const y = e.top + Math.floor(e.height / 2);
+    mouseAt(0, x, y, 0);
+    return () => mouseAt(2, x, y, 0);
+  }
+
+  function touchStart(event) {
+    const control = touchedControl(consolePoint(event, true));
+    const gesture = { x: event.clientX, y: event.clientY, point: consolePoint(event), release: null, timer: null };
+    if (control) {
+      gesture.release = pressControl(control);
+    } else {
+      gesture.timer = setTimeout(() => {
+        gesture.timer = null;
+        lastPointer.x = gesture.x;
+        lastPointer.y = gesture.y;
+        activate('console');
+        mouseAt(0, gesture.point.x, gesture.point.y, 2);
+        mouseAt(2, gesture.point.x, gesture.point.y, 2);
+      }, LONG_PRESS_MS);
+    }
+    touches.set(event.pointerId, gesture);
+  }
+
+  function touchMove(event) {
+    const gesture = touches.get(event.pointerId);
+    // A finger that wanders is neither a tap nor a long press.
+    if (gesture && gesture.timer !== null && Math.hypot(event.clientX - gesture.x, event.clientY - gesture.y) > SLOP) {
+      clearTimeout(gesture.timer);
+      gesture.timer = null;
+      gesture.wandered = true;
+    }
+  }
+
+  function touchEnd(event, cancelled) {
+    const gesture = touches.get(event.pointerId);
+    if (!gesture) return;
+    touches.delete(event.pointerId);
+    if (gesture.release) {
+      gesture.release();
+    } else if (gesture.timer !== null) {
+      clearTimeout(gesture.timer);
+      if (!cancelled) {
+        lastPointer.x = gesture.x;
+        lastPointer.y = gesture.y;
+        activate('console');
+        mouseAt(0, gesture.point.x, gesture.point.y, 0);
+        mouseAt(2, gesture.point.x, gesture.point.y, 0);
+      }
+    }
+  }
 
   canvas.addEventListener('pointerdown', (event) => {
     event.preventDefault();
@@ -534,25 +834,63 @@
     closeMenu();
     canvas.focus();
     canvas.setPointerCapture(event.pointerId);
-    pointerButton(event, true);
+    if (event.pointerType === 'mouse') pointerButton(event, true);
+    else touchStart(event);
   });
   canvas.addEventListener('pointerup', (event) => {
     event.preventDefault();
-    if (!takesInput()) return;
-    pointerButton(event, false);
+    if (event.pointerType !== 'mouse') touchEnd(event, false);
+    else if (takesInput()) pointerButton(event, false);
+  });
+  canvas.addEventListener('pointercancel', (event) => {
+    if (event.pointerType !== 'mouse') touchEnd(event, true);
   });
   canvas.addEventListener('pointermove', (event) => {
+    if (event.pointerType !== 'mouse') {
+      touchMove(event);
+      return;
+    }
     if (!takesInput()) return;
     // A button pressed or released while another is held comes as a move.
     if (event.button >= 0 && event.button <= 2) {
       pointerButton(event, (event.buttons & buttonBits[event.button]) !== 0);
       return;
     }
-    const p = clientPoint(event);
-    feed(() => core._mb_mouse(1, p.x, p.y, 0));
+    const p = consolePoint(event);
+    mouseAt(1, p.x, p.y, 0);
     updatePointerLook(p);
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // The console's buttons beside the screen-only view: a press and its
+  // release as on the console (LEFT and RIGHT as their arrow key), by any
+  // pointer's main button; from the keyboard a press and release at once.
+  const padPresses = new Map(); // pointerId -> {button, release}
+  pad.addEventListener('pointerdown', (event) => {
+    const button = event.target.closest('button[data-control]');
+    if (!button || event.button !== 0) return;
+    event.preventDefault();
+    if (!takesInput()) return;
+    closeMenu();
+    button.setPointerCapture(event.pointerId);
+    button.classList.add('held');
+    padPresses.set(event.pointerId, { button, release: pressControl(button.dataset.control) });
+  });
+  const padRelease = (event) => {
+    const press = padPresses.get(event.pointerId);
+    if (!press) return;
+    padPresses.delete(event.pointerId);
+    press.button.classList.remove('held');
+    press.release();
+  };
+  pad.addEventListener('pointerup', padRelease);
+  pad.addEventListener('pointercancel', padRelease);
+  pad.addEventListener('click', (event) => {
+    const button = event.target.closest('button[data-control]');
+    if (!button || event.detail !== 0 || !takesInput()) return; // pointers were handled above
+    pressControl(button.dataset.control)();
+  });
+  pad.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // ---------------------------------------------------------------------------
   // Keys: virtual-key codes. The menu's shortcuts act at once and never reach
@@ -568,6 +906,10 @@
 
   document.addEventListener('keydown', (event) => {
     const vk = virtualKey(event);
+    if (VIEW_KEYS[vk]) {
+      event.preventDefault();
+      if (!event.repeat) VIEW_KEYS[vk]();
+    }
     if (errorBox) {
       if (vk === 13 || vk === 27 || vk === 32) {
         event.preventDefault();
@@ -588,9 +930,10 @@
       if (!event.repeat) chooseMenu(MENU_KEYS[vk]);
       return;
     }
-    if (vk === 37 || vk === 39 || vk === 32 || vk === 38 || vk === 40) event.preventDefault();
-    heldKeys.add(vk);
-    feed(() => core._mb_key(1, vk));
+    // Space scrolls nothing, but still presses a focused control of the panel.
+    const onPanel = event.target instanceof Element && event.target.closest('#panel');
+    if (vk === 37 || vk === 39 || (vk === 32 && !onPanel) || vk === 38 || vk === 40) event.preventDefault();
+    pressKey(vk);
   });
 
   document.addEventListener('keyup', (event) => {
@@ -687,7 +1030,7 @@
     heldKeys.clear();
     core._mb_stop();
     paint.fillStyle = '#000';
-    paint.fillRect(0, 0, WIDTH, HEIGHT);
+    paint.fillRect(0, 0, canvas.width, canvas.height);
     $('about').hidden = true;
     $('off').hidden = false;
     activate('off');
@@ -695,8 +1038,8 @@
 
   $('switch-on').addEventListener('click', () => {
     $('off').hidden = true;
+    activate('console'); // before the first paint: nothing is painted while off
     startConsole();
-    activate('console');
     canvas.focus();
   });
 
@@ -758,6 +1101,7 @@
   async function main() {
     fit();
     window.addEventListener('resize', fit);
+    watchPixelRatio();
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       showNotice('This browser cannot run WebAssembly, which the simulator needs. ' +
         'A current Firefox, Chrome, Edge or Safari can.');
@@ -775,12 +1119,11 @@
       .then((r) => (r.ok ? r.json() : null))
       .catch(() => null);
     const first = fetchBundle(siteFile('assets/first.bin'));
-    let firstMissing = [];
     const paintFirst = async (bundled) => {
-      firstMissing = await loadPictures('assets', pictures, [bundled], (e) => e.starts);
+      await loadPictures('assets', pictures, [bundled], (e) => e.starts);
       stats.firstPicturesDecoded = performance.now();
       fit();
-      repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
+      repaintAll();
       stats.consolePainted = performance.now();
       performance.mark('mombaro-console-painted');
     };
@@ -800,8 +1143,17 @@
     });
     document.head.appendChild(script);
     const wasm = fetch(siteFile('mombaro-core.wasm')).then((r) => (r.ok ? r.arrayBuffer() : undefined)).catch(() => undefined);
-    const rest = fetchBundle(siteFile('assets/pictures.bin'));
     const scales = fetch(siteFile('assets/scales.json')).then((r) => (r.ok ? r.json() : [1])).catch(() => [1]);
+    // The other pictures in the set the view's factor wants: a finer set
+    // only where the console is shown large enough to need it.
+    const loadPicturesWanted = async () => {
+      const offered = await scales;
+      if (Array.isArray(offered)) offeredSets = [1, ...offered.filter((set) => set === 2 || set === 3)];
+      picturesWanted = true;
+      fit();
+      await loadWanted();
+    };
+    const picturesLoaded = catalogue ? loadPicturesWanted() : null;
     const soundsLoaded = loadSounds();
     const captionLoaded = fetch(siteFile('assets/Im_Foto.txt'))
       .then((r) => (r.ok ? r.text() : ''))
@@ -817,16 +1169,14 @@
       locateFile: (name) => siteFile(name),
     });
     stats.coreReady = performance.now();
-    const bundles = [await first, await rest];
     if (!catalogue) {
       useCatalogue(JSON.parse(core.UTF8ToString(core._mb_catalogue())));
-      await paintFirst(bundles[0]);
+      await paintFirst(await first);
     }
-    const missing = firstMissing.concat(await loadPictures('assets', pictures, bundles));
+    await (picturesLoaded || loadPicturesWanted());
+    const missing = catalogue.elements.filter((e, id) => e.picture === 'image' && !pictureOf(id, 1)).map((e) => e.name);
     stats.picturesReady = performance.now();
     if (missing.length) showNotice(`Some pictures could not be loaded: ${missing.sort().join(', ')}.`);
-    detailOffered = (await scales).includes(2);
-    fit();
     await Promise.all([soundsLoaded, captionLoaded]);
     startConsole();
     $('Puls_Play').disabled = false;
@@ -844,6 +1194,28 @@
     if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' }).catch(() => {});
   }
+
+  // For the browser tests and the benchmarks: the view as laid out and the
+  // console's screen as the core has it. The page never reads them.
+  window.mombaroView = {
+    state: () => ({
+      fullscreen: view.fullscreen,
+      screenOnly: view.screenOnly,
+      factor: view.factor,
+      css: view.css,
+      set: view.set,
+      side: view.side,
+      viewport: view.viewport.slice(),
+      source: Object.assign({}, view.source),
+      canvas: [canvas.width, canvas.height],
+      loadedSets: [...pictureSets].filter(([, p]) => p.some(Boolean)).map(([set]) => set),
+    }),
+    visible: (name) => (idOf(name) >= 0 ? visible(idOf(name)) : undefined),
+    place: (name) => elementRect(name),
+    digits: () => [1, 2, 3, 4].map((place) => (running() ? core._mb_digit(place) : -1)),
+    elementAt: (x, y) => elementName(core._mb_element_under(x, y)),
+    repaintAll,
+  };
 
   main().catch((e) => showNotice(`The simulator could not start: ${e.message || e}`));
 })();

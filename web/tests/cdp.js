@@ -71,6 +71,11 @@ class Browser {
     const page = new Page(this, sessionId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
+    // The page fills its viewport: 800 x 580 CSS pixels show the console at
+    // its own size, one canvas pixel to a console pixel, as tests that
+    // compare the canvas with the pictures expect. (The window is larger
+    // than its viewport, by a browser frame nobody sees.)
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 580, deviceScaleFactor: 1, mobile: false });
     return page;
   }
 
