@@ -302,7 +302,7 @@ async function main() {
     figures.lateness = {
       wakeUps: lateness.length, medianMs: median(lateness), p95Ms: quantile(lateness, 0.95), maxMs: Math.max(...lateness),
     };
-    figures.frameCost = await frameCost(browser, url);
+    figures.frameCost = await frameCost(browser, site.url);
   } finally {
     await browser.close();
     await site.stop();

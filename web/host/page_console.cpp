@@ -299,7 +299,7 @@ EMSCRIPTEN_KEEPALIVE int mb_element_under(int x, int y)
 {
     if (!host)
         return -1;
-    const auto id = host->console().mouse().elementAt(x, y);
+    const auto id = host->console().elementAt(x, y);
     return id ? *id : -1;
 }
 

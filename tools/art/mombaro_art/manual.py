@@ -4,6 +4,7 @@ own pictures by its painting rules."""
 
 import os
 
+from PIL import Image
 
 from . import case, catalogue, preview
 from .raster import RGBCanvas, circle, stroke
@@ -89,7 +90,11 @@ def write(pics1, pics2, out):
     written = []
     for name, im in pictures(pics1, pics2).items():
         path = os.path.join(folder, name)
-        im.convert("RGB").save(path, optimize=True)
+        # A palette of 256 colours, undithered: the case's shading loses
+        # nothing a reader sees, and the pictures shrink to a third (the web
+        # page keeps the manual for offline reading at its first visit).
+        im.convert("RGB").quantize(colors=256, method=Image.Quantize.MEDIANCUT,
+                                   dither=Image.Dither.NONE).save(path, optimize=True)
         written.append(path)
     path = os.path.join(out, "screenshot.png")
     screenshot(pics2).save(path, optimize=True)
