@@ -5,18 +5,26 @@
 //   node store_test.js BUILD_WEB_DIR
 'use strict';
 const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
 const { Browser, serve } = require('./cdp.js');
 
 const root = process.argv[2];
 
+// The ten digit pictures as the art generator made them (the build folder
+// holds them only inside the page's bundles).
+const DIGIT_PICTURES = Array.from({ length: 10 }, (_, d) =>
+  `data:image/png;base64,${fs.readFileSync(path.join(__dirname, '..', '..', 'assets', `Im_Num${d}.png`)).toString('base64')}`);
+
 // In the page: the digits the canvas shows in the four digit places, each
 // compared pixel for pixel with the ten digit pictures ('-' for none).
 const DIGITS = `(async () => {
+  const digitPictures = ${JSON.stringify(DIGIT_PICTURES)};
   const catalogue = await (await fetch('assets/catalogue.json')).json();
   const place = (name) => catalogue.elements.find((e) => e.name === name);
-  const pixels = async (name) => {
+  const pixels = async (d) => {
     const image = new Image();
-    image.src = 'assets/' + name + '.png';
+    image.src = digitPictures[d];
     await image.decode();
     const c = document.createElement('canvas');
     c.width = image.naturalWidth;
@@ -31,7 +39,7 @@ const DIGITS = `(async () => {
     const here = screen.getImageData(e.left, e.top, e.width, e.height).data;
     let digit = '-';
     for (let d = 0; d <= 9; ++d) {
-      const picture = await pixels('Im_Num' + d);
+      const picture = await pixels(d);
       let same = picture.length === here.length;
       for (let i = 0; same && i < here.length; i += 4) same = here[i] === picture[i] && here[i + 1] === picture[i + 1] && here[i + 2] === picture[i + 2];
       if (same) digit = String(d);
