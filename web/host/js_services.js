@@ -11,6 +11,20 @@ mergeInto(LibraryManager.library, {
   mb_js_sound_call: function (channel, call) {
     Module.services.soundCall(channel, call);
   },
+  // Where the channel's sound stands: gives 1 and writes the position in
+  // microseconds and whether it sounds, or gives 0 when the channel cannot
+  // tell (it holds no sound).
+  mb_js_sound_playback: function (channel, micros, playing) {
+    var p = Module.services.soundPlayback(channel);
+    if (!p) return 0;
+    HEAPF64[micros >> 3] = p.micros;
+    HEAP32[playing >> 2] = p.playing ? 1 : 0;
+    return 1;
+  },
+  // Puts the channel's sound at a position (microseconds), sounding or not.
+  mb_js_sound_restore: function (channel, micros, playing) {
+    Module.services.soundRestore(channel, micros, playing !== 0);
+  },
   // parts: hour, minute, second, millisecond; local time unless utc.
   mb_js_time_of_day: function (utc, parts) {
     var d = new Date();

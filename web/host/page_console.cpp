@@ -12,9 +12,14 @@
 //
 // The numbers of the calls across (sound calls, mouse kinds and buttons, what
 // opening a sound gave) are named in page_codes.h; the catalogue carries them.
+//
+// The console's whole state goes out and comes back as bytes (mb_snapshot,
+// mb_restore; console_state_bytes.h): the page keeps them for its save states
+// and to resume a game at the next visit.
 #include "catalogue_json.h"
 #include "display/catalogue.h"
 #include "game/console.h"
+#include "game/console_state_bytes.h"
 #include "game/score_store.h"
 #include "game/score_text.h"
 #include "page_codes.h"
@@ -26,6 +31,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -39,6 +45,8 @@ extern "C" {
 // Provided by js_services.js.
 int mb_js_sound_open(int channel, const char* fileName);
 void mb_js_sound_call(int channel, int call);
+int mb_js_sound_playback(int channel, double* micros, int* playing);
+void mb_js_sound_restore(int channel, double micros, int playing);
 void mb_js_time_of_day(int utc, int* parts);
 int mb_js_store_size();
 char* mb_js_store_key(int index);
@@ -66,6 +74,22 @@ public:
     void play(Channel channel) override { call(channel, SoundCallCode::Play); }
     void stop(Channel channel) override { call(channel, SoundCallCode::Stop); }
     void rewind(Channel channel) override { call(channel, SoundCallCode::Rewind); }
+
+    // The page's channel knows where its sound stands, unless it holds none
+    // (no Web Audio, or a sound that failed).
+    std::optional<ChannelPlayback> playback(Channel channel) const override
+    {
+        double micros = 0;
+        int playing = 0;
+        if (!mb_js_sound_playback(static_cast<int>(channel), &micros, &playing))
+            return std::nullopt;
+        return ChannelPlayback{static_cast<std::int64_t>(std::llround(micros)), playing != 0};
+    }
+    void restorePlayback(Channel channel, const ChannelPlayback& playback) override
+    {
+        mb_js_sound_restore(static_cast<int>(channel), static_cast<double>(playback.positionMicros),
+                            playback.playing ? 1 : 0);
+    }
 
 private:
     static void call(Channel channel, SoundCallCode code)
@@ -194,6 +218,8 @@ private:
 
 std::unique_ptr<PageHost> host;
 std::string catalogueText;
+std::string snapshotBytes; // the last snapshot, until the page has copied it
+std::string refusal;       // why the last restore was refused, or ""
 
 MouseButton buttonOf(int button)
 {
@@ -301,6 +327,39 @@ EMSCRIPTEN_KEEPALIVE int mb_element_under(int x, int y)
         return -1;
     const auto id = host->console().elementAt(x, y);
     return id ? *id : -1;
+}
+
+// Takes the console's whole state as bytes (between two events: the page
+// calls it after mb_advance). Gives their number, 0 while switched off; the
+// bytes are at mb_snapshot_bytes() until the next call.
+EMSCRIPTEN_KEEPALIVE int mb_snapshot()
+{
+    snapshotBytes = host ? stateBytes(host->console().snapshot()) : std::string();
+    return static_cast<int>(snapshotBytes.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* mb_snapshot_bytes() { return snapshotBytes.data(); }
+
+// Puts the console into the state the bytes hold. Gives "" when done, else
+// why the bytes were refused (another format version, damaged, cut, or a
+// state no console can have), and then nothing of them is applied. The page
+// repaints the whole window afterwards and takes the console's time from
+// mb_now().
+EMSCRIPTEN_KEEPALIVE const char* mb_restore(const char* bytes, int size)
+{
+    refusal.clear();
+    if (!host)
+        refusal = "the console is switched off";
+    else if (size < 0)
+        refusal = "the state has no bytes";
+    else {
+        try {
+            host->console().restore(stateFromBytes(std::string_view(bytes, static_cast<std::size_t>(size))));
+        } catch (const SnapshotError& e) {
+            refusal = e.what();
+        }
+    }
+    return refusal.c_str();
 }
 
 } // extern "C"
