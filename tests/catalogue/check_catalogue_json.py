@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The catalogue the page loads carries every fact the page shares with the
-program: the window, the elements and sounds, the version, the digit places
+program: the window, the elements (which of them are the LCD's segments) and sounds, the version, the digit places
 and pictures, the menu, the settings' names and the codes of the calls between
 the page and the core.
 
@@ -59,6 +59,11 @@ def main():
     expect("version", data["version"], version.group(1) if version else None)
     expect("digit places", [names[i] for i in data["digitPlaces"]], [f"Im_NumPos{p}" for p in range(1, 5)])
     expect("digit pictures", [names[i] for i in data["digitPictures"]], [f"Im_Num{d}" for d in range(10)])
+    # The LCD's segments lie between the case's pictures and the cover in
+    # painting order, from the first miss mark to the last bar; the digit
+    # pictures below them are only copied into the digit places.
+    segments = [e["name"] for e in data["elements"] if e.get("segment") is True]
+    expect("LCD segments", segments, names[names.index("Im_Miss1"):names.index("Im_Sbarra10") + 1])
     expect("menu", data["menu"], MENU)
     expect("store", data["store"], {"organisation": "Farolli", "application": "Mombaro"})
     expect("codes", data["codes"], CODES)

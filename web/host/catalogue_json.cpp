@@ -87,6 +87,23 @@ const char* pictureOf(const Element& e)
     }
 }
 
+// Whether the element is a segment of the LCD at its own place: the screen's
+// pictures and the digit places, which a real LCD shows faintly while they
+// are off. The digit pictures are not: they are only ever copied into the
+// digit places.
+bool isScreenSegment(ElementId id, const Element& e)
+{
+    if (e.picture == PictureKind::DigitPlace)
+        return true;
+    if (e.picture != PictureKind::TwoColour && e.picture != PictureKind::SixteenColour)
+        return false;
+    for (int d = 0; d <= 9; ++d) {
+        if (digitPicture(d) == id)
+            return false;
+    }
+    return true;
+}
+
 const char* cursorOf(const Element& e)
 {
     switch (e.cursor) {
@@ -103,14 +120,16 @@ std::string catalogueJson()
     std::ostringstream out;
     out << "{\"width\":" << kWindowWidth << ",\"height\":" << kWindowHeight << ",\"elements\":[";
     for (const Element& e : catalogue()) {
-        if (e.order > 1)
+        const ElementId id = e.order - 1;
+        if (id > 0)
             out << ',';
         out << "{\"name\":";
         jsonString(out, e.name);
         out << ",\"left\":" << e.place.left << ",\"top\":" << e.place.top << ",\"width\":" << e.place.width
             << ",\"height\":" << e.place.height << ",\"starts\":" << (e.startsVisible ? "true" : "false")
             << ",\"transparent\":" << (e.transparent ? "true" : "false") << ",\"picture\":\"" << pictureOf(e)
-            << "\",\"cursor\":\"" << cursorOf(e) << "\",\"hint\":";
+            << "\",\"segment\":" << (isScreenSegment(id, e) ? "true" : "false")
+            << ",\"cursor\":\"" << cursorOf(e) << "\",\"hint\":";
         jsonString(out, e.hint);
         out << '}';
     }

@@ -3,7 +3,8 @@
 // with the program, each from its one home:
 //   width, height     the window's client area
 //   elements          every element in painting order: name, place, size,
-//                     starting visibility, transparency, picture, cursor, hint
+//                     starting visibility, transparency, picture, whether it
+//                     is a segment of the LCD, cursor, hint
 //   sounds            the sound files the console opens, relative paths
 //   version           the program's version
 //   digitPlaces       the element ids of the digit places 1 to 4
