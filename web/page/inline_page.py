@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes the page as served: index.html with its style sheet and its script
 put inside it, so the browser needs no further request before it runs the
-page and lays out its boxes.
+page and lays out its boxes, and the program's version (where the page
+writes @VERSION@) from the catalogue the core wrote, the version's one home
+for the page.
 
-    inline_page.py INDEX_HTML STYLESHEET SCRIPT OUT
+    inline_page.py INDEX_HTML STYLESHEET SCRIPT CATALOGUE_JSON OUT
 """
+import html as markup
+import json
 import pathlib
 import re
 import sys
@@ -17,8 +21,10 @@ def replace_once(html, tag, replacement, where):
 
 
 def main():
-    index, stylesheet, script, out = map(pathlib.Path, sys.argv[1:5])
+    index, stylesheet, script, catalogue, out = map(pathlib.Path, sys.argv[1:6])
     html = index.read_text(encoding="utf-8")
+    version = json.loads(catalogue.read_text(encoding="utf-8"))["version"]
+    html = replace_once(html, "@VERSION@", markup.escape(version), index)
     css = stylesheet.read_text(encoding="utf-8")
     js = script.read_text(encoding="utf-8")
     # Inside <style> and <script> the first closing tag ends the element.

@@ -1,16 +1,21 @@
 // The web front end of Mombaro Simulator: a thin host around the console core
 // (mombaro-core.wasm). It paints the core's visible elements on a canvas,
-// turns mouse, touch and keys into console events (client coordinates and
-// virtual-key codes), advances the core to performance.now() and sleeps with
-// one timeout until the next timer is due, plays the seven channels through
-// Web Audio and keeps the best scores in localStorage. It holds no game logic.
+// turns mouse, touch, keys and a gamepad into console events (client
+// coordinates and virtual-key codes), advances the core to performance.now()
+// and sleeps with one timeout until the next timer is due, plays the seven
+// channels through Web Audio and keeps the best scores in localStorage. It
+// holds no game logic. Every fact it shares with the program (the window's
+// size, the digit places, the menu, the store's names, the numbers of the
+// calls across) comes from the catalogue the core writes.
+//
+// Around the console lies the player's layer: pause, sound off and volume,
+// keys and a gamepad for the console's buttons, faint unlit segments and save
+// states, with their options kept in localStorage. It only delivers input the
+// console knows and shows what it publishes; the options panel that sets it
+// (options_panel.js) is loaded once the console is painted.
 'use strict';
 
 (function () {
-  const WIDTH = 383;
-  const HEIGHT = 580;
-  const MENU_KEYS = { 112: 'about', 113: 'readme', 114: 'whatsnew', 115: 'manual', 27: 'exit' };
-
   const $ = (id) => document.getElementById(id);
 
   // The site's name of each file the page asks for (make_site.py writes the
@@ -35,8 +40,12 @@
     consolePainted: null,
     errors: [],
     soundCalls: 0,
+    soundLog: null, // a test sets [] to have [console time, channel, call] of each sound call
     paintMs: [], // how long each repaint took
     lastMouse: null, // [kind, x, y, button] as the console got it last
+    mouseEvents: 0, // how many mouse events the console got
+    padFrames: 0, // how many animation frames read the gamepads
+    messages: [], // what the player's layer told the player
   });
 
   function showNotice(text) {
@@ -50,12 +59,15 @@
   // position; play at the end starts over; play while playing does nothing;
   // rewind stops and goes back to the start. The sounds are fetched and
   // decoded while the page loads; the audio output opens on the first gesture.
+  // Every channel plays into one gain, the player's volume (0 with the sound
+  // off): a sound started in silence is still started, only not heard.
 
   // Web Audio: the output, and an offline context that decodes the sounds.
   const OfflineAudioContextClass = window.OfflineAudioContext || window.webkitOfflineAudioContext;
   const AudioContextClass = OfflineAudioContextClass && (window.AudioContext || window.webkitAudioContext);
-  const sounds = new Map(); // 'SOUND/START.WAV' -> {samples, rate, frames} | {failure: 1|2}
+  const sounds = new Map(); // 'SOUND/START.WAV' -> {samples, rate, frames} | {failure: 'unreadable'|'undecodable'}
   let audio = null; // the AudioContext, made by the first gesture
+  let output = null; // the gain every channel plays into
 
   // The page's copy of a sound the console opens ('SOUND/START.WAV'): the
   // same sound as MP3 (see web/page/CMakeLists.txt), a sixth of the size.
@@ -85,28 +97,32 @@
           if (!response.ok) throw new Error(String(response.status));
           bytes = await response.arrayBuffer();
         } catch (e) {
-          sounds.set(path, { failure: 1 });
+          sounds.set(path, { failure: 'unreadable' });
           return;
         }
-        sounds.set(path, (await decodeSound(bytes)) || { failure: 2 });
+        sounds.set(path, (await decodeSound(bytes)) || { failure: 'undecodable' });
       })
     );
   }
+
+  // Paused, the channels hold: a sound that plays stops where it is (still
+  // playing as the console knows it) and goes on from there at the resume.
+  let soundsHeld = false;
 
   class SoundChannel {
     constructor() {
       this.sound = null;
       this.buffer = null;
-      this.source = null;
-      this.offset = 0; // seconds into the sound while stopped, or where the play began
+      this.source = null; // what sounds now: none while stopped or held
+      this.offset = 0; // seconds into the sound while silent, or where the source began
       this.startedAt = 0;
-      this.playing = false;
+      this.playing = false; // as the console knows it
     }
     get duration() {
       return this.sound ? this.sound.frames / this.sound.rate : 0;
     }
     position() {
-      if (!this.playing || !audio) return this.offset;
+      if (!this.source || !audio) return this.offset;
       return Math.min(this.offset + (audio.currentTime - this.startedAt), this.duration);
     }
     silence() {
@@ -128,12 +144,9 @@
       this.offset = 0;
       this.playing = false;
     }
-    play() {
-      if (!this.sound || !audio) return;
-      let from = this.position();
-      if (this.playing && from < this.duration) return; // already sounding: no restart
-      if (from >= this.duration) from = 0;
-      this.silence();
+    // Sounds from the offset, unless the channels are held.
+    startSource() {
+      if (soundsHeld || !this.playing) return;
       if (!this.buffer) {
         this.buffer = audio.createBuffer(this.sound.samples.length, this.sound.frames, this.sound.rate);
         this.sound.samples.forEach((data, c) => this.buffer.copyToChannel(data, c));
@@ -141,7 +154,7 @@
       wakeAudio();
       const source = audio.createBufferSource();
       source.buffer = this.buffer;
-      source.connect(audio.destination);
+      source.connect(output);
       source.onended = () => {
         if (this.source === source) {
           this.source = null;
@@ -150,11 +163,19 @@
           restAudio();
         }
       };
-      source.start(0, from);
+      source.start(0, this.offset);
       this.source = source;
-      this.offset = from;
       this.startedAt = audio.currentTime;
+    }
+    play() {
+      if (!this.sound || !audio) return;
+      let from = this.position();
+      if (this.playing && from < this.duration) return; // already sounding: no restart
+      if (from >= this.duration) from = 0;
+      this.silence();
+      this.offset = from;
       this.playing = true;
+      this.startSource();
     }
     stop() {
       this.offset = this.position();
@@ -168,57 +189,97 @@
       this.offset = 0;
       restAudio();
     }
+    hold() {
+      this.offset = this.position();
+      this.silence();
+    }
+    // Where the sound stands, for the console's snapshot; nothing for a
+    // channel without a sound.
+    playback() {
+      return this.sound ? { micros: Math.round(this.position() * 1e6), playing: this.playing } : null;
+    }
+    // Where a snapshot found it: at that place, sounding or not.
+    restore(micros, playing) {
+      if (!this.sound) return;
+      this.silence();
+      this.offset = Math.min(Math.max(0, micros / 1e6), this.duration);
+      this.playing = playing && audio !== null;
+      this.startSource();
+      restAudio();
+    }
   }
 
   const channels = Array.from({ length: 7 }, () => new SoundChannel());
-  // For the browser test: the channels as the console drives them.
-  window.mombaroChannels = { channels, audio: () => audio };
+  // For the browser test: the channels as the console drives them, and the
+  // gain they play into.
+  window.mombaroChannels = { channels, audio: () => audio, output: () => output };
 
-  // The output runs only while a channel sounds, so a quiet console costs
-  // the browser's audio thread nothing.
+  // The output runs only while a channel sounds, so a quiet or paused
+  // console costs the browser's audio thread nothing.
   function wakeAudio() {
     if (audio && audio.state === 'suspended') audio.resume();
   }
   function restAudio() {
-    if (audio && audio.state === 'running' && !channels.some((c) => c.playing)) audio.suspend();
+    if (audio && audio.state === 'running' && !channels.some((c) => c.source)) audio.suspend();
+  }
+
+  function holdSounds(held) {
+    soundsHeld = held;
+    channels.forEach((c) => (held ? c.hold() : c.startSource()));
+    restAudio();
+  }
+
+  // The player's volume, 0 with the sound off.
+  function applyVolume() {
+    if (output) output.gain.value = options.sound ? options.volume / 100 : 0;
   }
 
   function unlockAudio() {
     if (audio || !AudioContextClass) return;
     try {
       audio = new AudioContextClass();
+      output = audio.createGain();
+      output.connect(audio.destination);
+      applyVolume();
       // Resumed inside the gesture, so later resumes are allowed; it rests
       // again until a channel sounds.
       audio.resume().then(restAudio, () => {});
     } catch (e) {
       audio = null;
+      output = null;
       showNotice('The browser refused to open its sound output: the game plays without sound.');
     }
   }
+
+  // The numbers of the calls across, by the names the catalogue gives them.
+  const code = (group, name) => catalogue.codes[group][name];
 
   const soundServices = {
     soundOpen(channel, path) {
       // path: relative, as the core gives it ('SOUND/START.WAV').
       if (!AudioContextClass) {
         channels[channel].open(null); // no Web Audio: every channel stays silent, said once on the page
-        return 0;
+        return code('soundOpen', 'ok');
       }
       const sound = sounds.get(path);
-      if (!sound) return 1;
+      if (!sound) return code('soundOpen', 'unreadable');
       if (sound.failure) {
         channels[channel].open(null);
-        return sound.failure;
+        return code('soundOpen', sound.failure);
       }
       channels[channel].open(sound);
-      return 0;
+      return code('soundOpen', 'ok');
     },
     soundCall(channel, call) {
       stats.soundCalls++;
+      if (stats.soundLog) stats.soundLog.push([core._mb_now(), channel, call]);
       const c = channels[channel];
-      if (call === 0) c.play();
-      else if (call === 1) c.stop();
+      if (call === code('soundCall', 'play')) c.play();
+      else if (call === code('soundCall', 'stop')) c.stop();
       else c.rewind();
     },
+    soundPlayback: (channel) => channels[channel].playback(),
+    soundRestore: (channel, micros, playing) => channels[channel].restore(micros, playing),
   };
 
   // ---------------------------------------------------------------------------
@@ -274,8 +335,6 @@
   // console pixel (assets), 2 and 3 for two and three (assets/2x, 3x).
   const pictureSets = new Map([[1, []], [2, []], [3, []]]);
   const pictures = pictureSets.get(1);
-  let digitPlaces = []; // element ids of Im_NumPos1..4
-  let digitPictures = []; // element ids of Im_Num0..9
 
   function loadImage(src) {
     return new Promise((resolve) => {
@@ -301,6 +360,24 @@
     }
     g.putImageData(data, 0, 0);
     return off;
+  }
+
+  // An unlit segment as a real LCD shows it: a faint shadow of its own
+  // picture (its black left out), made when first drawn.
+  const FAINT_ALPHA = 0.13;
+  const shadows = new WeakMap(); // picture -> its shadow
+  function shadowOf(picture, transparent) {
+    if (!shadows.has(picture)) {
+      const lit = transparent ? picture : withoutBottomLeftColour(picture);
+      const off = document.createElement('canvas');
+      off.width = lit.width;
+      off.height = lit.height;
+      const g = off.getContext('2d');
+      g.globalAlpha = FAINT_ALPHA;
+      g.drawImage(lit, 0, 0);
+      shadows.set(picture, off);
+    }
+    return shadows.get(picture);
   }
 
   // The 1x pictures come in two files (bundle_pictures.py): assets/first.bin
@@ -398,18 +475,25 @@
   let wakeUp = null;
   let wakeDue = 0;
 
-  const consoleTime = () => performance.now() - startedAt;
+  // Paused, the console's time stands at pausedAt: nothing is due, nothing
+  // catches up afterwards (the resume moves time 0 on by the pause).
+  let pausedAt = null;
+  const consoleTime = () => (pausedAt !== null ? pausedAt : performance.now() - startedAt);
 
   // Before the console is made (it waits for the sounds) the screen is the
   // catalogue's starting picture, which is what the new console shows too.
   const running = () => core !== null && core._mb_running() === 1;
   const visible = (id) => (running() ? core._mb_visible(id) === 1 : catalogue.elements[id].starts);
+  // The digit a digit place (an element id) shows, or -1.
+  const digitAt = (id) => (running() ? core._mb_digit(catalogue.digitPlaces.indexOf(id) + 1) : -1);
 
   // Paints the rectangles (console pixels) of what the console shows, each
   // widened to whole canvas pixels: a picture scaled by a fraction reaches
   // every canvas pixel its edges cross, so everything that reaches one of
   // them is painted again, in painting order, and a part repainted equals the
-  // whole painted afresh.
+  // whole painted afresh. With faint segments on, the unlit segments are
+  // drawn as shadows where the first segment would be painted: over the
+  // case, under every lit segment and under the cover.
   function repaint(rects) {
     if (!catalogue) return;
     const started = performance.now();
@@ -420,6 +504,21 @@
       const [x0, x1] = across(r.left, r.left + r.width, kx, src.left, canvas.width);
       const [y0, y1] = across(r.top, r.top + r.height, ky, src.top, canvas.height);
       if (x1 <= x0 || y1 <= y0) continue;
+      const reaches = (e) => {
+        const [ex0, ex1] = across(e.left, e.left + e.width, kx, src.left, canvas.width);
+        const [ey0, ey1] = across(e.top, e.top + e.height, ky, src.top, canvas.height);
+        return ex0 < x1 && ex1 > x0 && ey0 < y1 && ey1 > y0;
+      };
+      const draw = (e, source, shadow) => {
+        const chosen = source >= 0 && pictureOf(source, view.set);
+        if (!chosen) return;
+        const { picture, set } = chosen;
+        // Crisp where every picture pixel covers whole canvas pixels; smooth
+        // at a fraction.
+        paint.imageSmoothingEnabled = !Number.isInteger(view.factor / set);
+        const drawn = shadow ? shadowOf(picture, catalogue.elements[source].transparent) : picture;
+        paint.drawImage(drawn, e.left, e.top, picture.width / set, picture.height / set);
+      };
       paint.save();
       paint.beginPath();
       paint.rect(x0, y0, x1 - x0, y1 - y0);
@@ -427,35 +526,42 @@
       paint.fillStyle = '#000';
       paint.fillRect(x0, y0, x1 - x0, y1 - y0);
       paint.setTransform(kx, 0, 0, ky, -src.left * kx, -src.top * ky);
-      catalogue.elements.forEach((e, id) => {
-        const [ex0, ex1] = across(e.left, e.left + e.width, kx, src.left, canvas.width);
-        const [ey0, ey1] = across(e.top, e.top + e.height, ky, src.top, canvas.height);
-        if (ex0 >= x1 || ex1 <= x0 || ey0 >= y1 || ey1 <= y0) return;
-        if (active === 'off' || !visible(id)) return;
-        let source = id;
-        if (e.picture === 'digit') {
-          const digit = running() ? core._mb_digit(digitPlaces.indexOf(id) + 1) : -1;
-          source = digit < 0 ? -1 : digitPictures[digit];
-        }
-        const chosen = source >= 0 && pictureOf(source, view.set);
-        if (!chosen) return;
-        const { picture, set } = chosen;
-        // Crisp where every picture pixel covers whole canvas pixels; smooth
-        // at a fraction.
-        paint.imageSmoothingEnabled = !Number.isInteger(view.factor / set);
-        paint.drawImage(picture, e.left, e.top, picture.width / set, picture.height / set);
-      });
+      if (active !== 'off') {
+        catalogue.elements.forEach((e, id) => {
+          if (id === firstSegment && options.faint) {
+            catalogue.elements.forEach((s, sid) => {
+              if (!s.segment || !reaches(s)) return;
+              // An empty digit place shows the faint 8 of its segments.
+              if (s.picture === 'digit') {
+                if (digitAt(sid) < 0) draw(s, catalogue.digitPictures[8], true);
+              } else if (!visible(sid)) {
+                draw(s, sid, true);
+              }
+            });
+          }
+          if (!reaches(e) || !visible(id)) return;
+          if (e.picture !== 'digit') draw(e, id, false);
+          else if (digitAt(id) >= 0) draw(e, catalogue.digitPictures[digitAt(id)], false);
+        });
+      }
       paint.restore();
     }
     if (stats.paintMs.length < 100000) stats.paintMs.push(performance.now() - started);
   }
 
-  const repaintAll = () => repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
+  const wholeWindow = () => ({ left: 0, top: 0, width: catalogue.width, height: catalogue.height });
+  const repaintAll = () => catalogue && repaint([wholeWindow()]);
 
-  // Repaints what the last handlers changed and shows what they asked for.
+  // Choices of the menu that the console makes while a key repeats are not
+  // acted on: a held shortcut key acts once.
+  let choicesIgnored = false;
+
+  // Repaints what the last handlers changed and shows what they asked for:
+  // errors, the menu, an item of the menu chosen by its shortcut key.
   function takeChanges() {
     const rects = [];
     const errors = [];
+    const chosen = [];
     let menu = false;
     for (const line of core.UTF8ToString(core._mb_take()).split('\n')) {
       if (line.startsWith('rect ')) {
@@ -465,18 +571,22 @@
         errors.push(line.slice(6));
       } else if (line === 'menu') {
         menu = true;
+      } else if (line.startsWith('choose ')) {
+        chosen.push(line.slice(7));
       }
     }
     repaint(rects);
     if (errors.length) showError(errors.join('\n\n'));
     if (menu) openMenu(lastPointer.x, lastPointer.y);
+    if (!choicesIgnored) chosen.forEach(chooseMenu);
   }
 
-  // One timeout until the next due timer, none while nothing runs.
+  // One timeout until the next due timer, none while nothing runs or the
+  // console is paused.
   function sleepUntilDue() {
     if (wakeUp !== null) clearTimeout(wakeUp);
     wakeUp = null;
-    if (!core || !core._mb_running()) return;
+    if (!core || !core._mb_running() || pausedAt !== null) return;
     const due = core._mb_next_due();
     if (due < 0) return;
     wakeDue = due;
@@ -505,9 +615,11 @@
   function startConsole() {
     core._mb_start();
     startedAt = performance.now();
+    if (pausedAt !== null) pausedAt = 0;
     takeChanges();
-    repaint([{ left: 0, top: 0, width: WIDTH, height: HEIGHT }]);
+    repaintAll();
     sleepUntilDue();
+    showPaused();
   }
 
   // ---------------------------------------------------------------------------
@@ -517,7 +629,6 @@
   // whole factor, smoothly scaled at a fraction. The screen-only view shows
   // the screen window alone; fullscreen shows the view on a black screen.
 
-  const WHOLE = { left: 0, top: 0, width: WIDTH, height: HEIGHT };
   const PANEL_GAP = 12; // CSS pixels between the console and the panel
   // A factor this little above a whole one is drawn at the whole one: crisp,
   // and smaller by no more than this share.
@@ -527,7 +638,7 @@
   const view = {
     fullscreen: false,
     screenOnly: false,
-    source: WHOLE, // the console's rectangle the canvas shows
+    source: null, // the console's rectangle the canvas shows
     factor: 1, // canvas (device) pixels per console pixel
     kx: 1, // the same, each way, as the canvas's whole pixels make it
     ky: 1,
@@ -563,11 +674,14 @@
     return e ? { left: e.left, top: e.top, width: e.width, height: e.height } : null;
   }
 
+  // Laid out once the catalogue tells the console's size; until then the
+  // stage shows nothing.
   function fit() {
+    if (!catalogue) return;
     const dpr = window.devicePixelRatio || 1;
     const root = document.documentElement;
     // The screen window is the area of the hot spot that lies over it.
-    const source = (view.screenOnly && elementRect('Im_BaseSchermo')) || WHOLE;
+    const source = (view.screenOnly && elementRect('Im_BaseSchermo')) || wholeWindow();
     root.classList.toggle('fullscreen', view.fullscreen);
     root.classList.toggle('screen-only', view.screenOnly);
     pad.hidden = !view.screenOnly;
@@ -579,6 +693,7 @@
     let best = null;
     for (const side of ['right', 'below']) {
       panel.dataset.side = side;
+      roomForOptions(side, height);
       const pw = panel.offsetWidth;
       const ph = panel.offsetHeight;
       const css = Math.min(
@@ -587,6 +702,7 @@
       if (!best || css > best.css) best = { side, css, pw, ph };
     }
     panel.dataset.side = best.side;
+    roomForOptions(best.side, height);
     let factor = Math.max(best.css * dpr, 0.05);
     const whole = Math.floor(factor + 1e-9);
     if (whole >= 1 && factor - whole <= SNAP * factor) factor = whole;
@@ -607,7 +723,7 @@
     panel.style.left = `${right ? canvasLeft + cssW + PANEL_GAP : onPixels(left + (groupW - best.pw) / 2)}px`;
     panel.style.top = `${right ? canvasTop : canvasTop + cssH + PANEL_GAP}px`;
 
-    const same = (a, b) => a.left === b.left && a.top === b.top && a.width === b.width && a.height === b.height;
+    const same = (a, b) => a && a.left === b.left && a.top === b.top && a.width === b.width && a.height === b.height;
     const changed = canvas.width !== w || canvas.height !== h || view.factor !== factor || !same(view.source, source);
     Object.assign(view, {
       source, factor, kx: w / source.width, ky: h / source.height, css: cssW / source.width, side: best.side, viewport: [width, height, dpr],
@@ -615,8 +731,31 @@
     view.set = pictureSetFor(factor);
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
+    root.classList.add('laid-out');
+    placeOverCanvas();
     if (changed) repaintAll();
     if (picturesWanted && ![...completeSets].some((set) => set >= view.set)) loadWanted().then(repaintAll);
+  }
+
+  // The options may take the viewport's height beside the console (less the
+  // view controls above them), and below it at most half of it; beyond that
+  // they scroll.
+  function roomForOptions(side, height) {
+    $('options').style.maxHeight = `${Math.max(120, side === 'right' ? height - 56 : Math.floor(height / 2))}px`;
+  }
+
+  // The PAUSED mark and the player's messages lie over the screen window
+  // (over the middle and the top of the canvas in the screen-only view),
+  // drawn by the page, never on the LCD's segments.
+  function placeOverCanvas() {
+    const screen = elementRect('Im_BaseSchermo');
+    const { source: src, css } = view;
+    const left = parseFloat(canvas.style.left) + (screen.left - src.left) * css;
+    const top = parseFloat(canvas.style.top) + (screen.top - src.top) * css;
+    for (const mark of [$('paused-mark'), $('player-status')]) {
+      Object.assign(mark.style, { left: `${left}px`, top: `${top}px`, width: `${screen.width * css}px` });
+    }
+    $('paused-mark').style.height = `${screen.height * css}px`;
   }
 
   // A new device pixel ratio (another screen, the page zoomed) wants a new
@@ -682,10 +821,33 @@
     return exact ? { x, y } : { x: Math.floor(x), y: Math.floor(y) };
   }
 
-  // kind 0 press, 1 move, 2 release; button 0 left, 1 middle, 2 right.
+  // kind: press, move or release; button: left, middle or right (the
+  // catalogue's names of the codes the core takes).
+  const BUTTON_NAMES = ['left', 'middle', 'right']; // by a pointer event's button
+  const mouseHeld = new Set(); // the buttons whose press the console got
+  const letGo = new Set(); // the buttons the page let go of on its own (a pause)
   function mouseAt(kind, x, y, button) {
-    stats.lastMouse = [kind, x, y, button];
-    feed(() => core._mb_mouse(kind, x, y, button));
+    // Paused, the console takes nothing (pausing let go of what it held),
+    // but its menu still opens where a right release on the window would
+    // open it.
+    if (paused()) {
+      const onWindow = x >= 0 && y >= 0 && x < catalogue.width && y < catalogue.height;
+      if (kind === 'release' && !letGo.delete(button) && button === 'right' && onWindow) openMenu(lastPointer.x, lastPointer.y);
+      return;
+    }
+    if (kind === 'press') {
+      mouseHeld.add(button);
+      letGo.delete(button);
+    }
+    if (kind === 'release') {
+      mouseHeld.delete(button);
+      if (letGo.delete(button)) return; // the console had its release already
+    }
+    const k = code('mouse', kind);
+    const b = code('button', button);
+    stats.lastMouse = [k, x, y, b];
+    stats.mouseEvents++;
+    feed(() => core._mb_mouse(k, x, y, b));
   }
 
   function updatePointerLook(p) {
@@ -701,12 +863,13 @@
     lastPointer.x = event.clientX;
     lastPointer.y = event.clientY;
     activate('console');
-    mouseAt(down ? 0 : 2, p.x, p.y, event.button);
+    mouseAt(down ? 'press' : 'release', p.x, p.y, BUTTON_NAMES[event.button]);
     updatePointerLook(p);
   }
 
-  // Until PLAY (and while switched off) the console takes no input.
-  const takesInput = () => core && (active === 'console' || active === 'about');
+  // Until PLAY (and while switched off or paused) the console takes no input.
+  const inPlay = () => core && (active === 'console' || active === 'about');
+  const takesInput = () => inPlay() && !paused();
 
   // ---------------------------------------------------------------------------
   // Touch. A page has no window to drag, so a finger plays: on LEFT or RIGHT
@@ -756,13 +919,15 @@
     return within(p.x, nearest.left, nearest.width) && within(p.y, nearest.top, nearest.height) ? nearest.name : null;
   }
 
+  // Keys to the console: not while paused (pausing let go of those held).
   function pressKey(vk) {
+    if (paused()) return;
     heldKeys.add(vk);
     feed(() => core._mb_key(1, vk));
   }
   function releaseKey(vk) {
     heldKeys.delete(vk);
-    feed(() => core._mb_key(0, vk));
+    if (!paused()) feed(() => core._mb_key(0, vk));
   }
 
   // Presses a control as a finger does: LEFT and RIGHT as their arrow key,
@@ -778,8 +943,8 @@
     const e = catalogue.elements[idOf(name)];
     const x = e.left + Math.floor(e.width / 2);
     const y = e.top + Math.floor(e.height / 2);
-    mouseAt(0, x, y, 0);
-    return () => mouseAt(2, x, y, 0);
+    mouseAt('press', x, y, 'left');
+    return () => mouseAt('release', x, y, 'left');
   }
 
   function touchStart(event) {
@@ -793,8 +958,8 @@
         lastPointer.x = gesture.x;
         lastPointer.y = gesture.y;
         activate('console');
-        mouseAt(0, gesture.point.x, gesture.point.y, 2);
-        mouseAt(2, gesture.point.x, gesture.point.y, 2);
+        mouseAt('press', gesture.point.x, gesture.point.y, 'right');
+        mouseAt('release', gesture.point.x, gesture.point.y, 'right');
       }, LONG_PRESS_MS);
     }
     touches.set(event.pointerId, gesture);
@@ -822,15 +987,16 @@
         lastPointer.x = gesture.x;
         lastPointer.y = gesture.y;
         activate('console');
-        mouseAt(0, gesture.point.x, gesture.point.y, 0);
-        mouseAt(2, gesture.point.x, gesture.point.y, 0);
+        mouseAt('press', gesture.point.x, gesture.point.y, 'left');
+        mouseAt('release', gesture.point.x, gesture.point.y, 'left');
       }
     }
   }
 
+  // Paused, a pointer still goes through here: only the menu opens.
   canvas.addEventListener('pointerdown', (event) => {
     event.preventDefault();
-    if (!takesInput()) return;
+    if (!inPlay()) return;
     closeMenu();
     canvas.focus();
     canvas.setPointerCapture(event.pointerId);
@@ -840,7 +1006,7 @@
   canvas.addEventListener('pointerup', (event) => {
     event.preventDefault();
     if (event.pointerType !== 'mouse') touchEnd(event, false);
-    else if (takesInput()) pointerButton(event, false);
+    else if (takesInput() || paused()) pointerButton(event, false);
   });
   canvas.addEventListener('pointercancel', (event) => {
     if (event.pointerType !== 'mouse') touchEnd(event, true);
@@ -857,7 +1023,7 @@
       return;
     }
     const p = consolePoint(event);
-    mouseAt(1, p.x, p.y, 0);
+    mouseAt('move', p.x, p.y, 'left');
     updatePointerLook(p);
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -893,9 +1059,13 @@
   pad.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // ---------------------------------------------------------------------------
-  // Keys: virtual-key codes. The menu's shortcuts act at once and never reach
-  // the console's key-down; their key-ups do. The browser's key repeat gives
-  // the held key's repeated key-downs.
+  // Keys: virtual-key codes. Every key-down and key-up goes to the console,
+  // whose menu takes the key-downs of its shortcut keys and chooses their
+  // item (the console's "choose" lines); their key-ups reach its key handler
+  // as every key's do. The browser's key repeat gives the held key's repeated
+  // key-downs. Beside that the player's keys act, and still reach the console
+  // as any key does: the views, the options, pause, sound off, the save
+  // states and, when turned on, the console's buttons.
 
   let active = 'splash'; // which in-page window has the keys: splash, console, about
   const heldKeys = new Set();
@@ -904,8 +1074,24 @@
     return event.keyCode || 0;
   }
 
+  const menuItemOfKey = (vk) => (catalogue ? catalogue.menu.find((m) => m.key === vk) : undefined);
+  // The key of an item in the open menu: the letter after '&' in its caption.
+  const accessKeyOf = (caption) => {
+    const letter = /&(\w)/.exec(caption);
+    return letter ? letter[1].toUpperCase().charCodeAt(0) : null;
+  };
+
+  // A key the panel asked for (to set a button's key): it takes the next
+  // key-down, which goes nowhere else.
+  let keyCapture = null;
+
   document.addEventListener('keydown', (event) => {
     const vk = virtualKey(event);
+    if (keyCapture) {
+      event.preventDefault();
+      if (!event.repeat) keyCapture(vk);
+      return;
+    }
     if (VIEW_KEYS[vk]) {
       event.preventDefault();
       if (!event.repeat) VIEW_KEYS[vk]();
@@ -919,43 +1105,558 @@
     }
     if (!$('PM_Menu').hidden) {
       event.preventDefault();
-      if (vk === 27) closeMenu();
-      else if (vk === 88) chooseMenu('exit'); // the access key of E&xit
-      else if (MENU_KEYS[vk]) chooseMenu(MENU_KEYS[vk]);
+      if (vk === 27) {
+        closeMenu(); // Esc closes an open menu, as every menu's does
+      } else {
+        const item = catalogue.menu.find((m) => m.key === vk || accessKeyOf(m.caption) === vk);
+        if (item) chooseMenu(item.action);
+      }
       return;
     }
     if (active !== 'console' || !core) return;
-    if (MENU_KEYS[vk] !== undefined) {
-      event.preventDefault();
-      if (!event.repeat) chooseMenu(MENU_KEYS[vk]);
-      return;
+    const act = event.repeat ? null : PLAYER_KEYS[vk];
+    if (PLAYER_KEYS[vk] || buttonOfKey(vk)) event.preventDefault();
+    // The key that ends a pause acts before the key reaches the console;
+    // every other one after it (a pause then lets go of that key too).
+    if (act === togglePause && paused()) {
+      togglePause();
+      keyDown(event, vk);
+    } else {
+      keyDown(event, vk);
+      if (act) act();
     }
+  });
+
+  function keyDown(event, vk) {
+    const menuKey = menuItemOfKey(vk) !== undefined;
     // Space scrolls nothing, but still presses a focused control of the panel.
     const onPanel = event.target instanceof Element && event.target.closest('#panel');
-    if (vk === 37 || vk === 39 || (vk === 32 && !onPanel) || vk === 38 || vk === 40) event.preventDefault();
-    pressKey(vk);
-  });
+    if (menuKey || vk === 37 || vk === 39 || (vk === 32 && !onPanel) || vk === 38 || vk === 40) event.preventDefault();
+    // Paused, only the menu's keys act: the console's menu takes them.
+    if (paused() && !menuKey) return;
+    heldKeys.add(vk);
+    choicesIgnored = event.repeat;
+    feed(() => core._mb_key(1, vk));
+    choicesIgnored = false;
+    if (!event.repeat) pressButtonKey(vk);
+  }
 
   document.addEventListener('keyup', (event) => {
     const vk = virtualKey(event);
     heldKeys.delete(vk);
-    if (errorBox || active !== 'console' || !core) return;
-    if (MENU_KEYS[vk] !== undefined || vk === 37 || vk === 39) event.preventDefault();
-    feed(() => core._mb_key(0, vk));
+    if (!errorBox && active === 'console' && core) {
+      if (menuItemOfKey(vk) !== undefined || vk === 37 || vk === 39) event.preventDefault();
+      if (!paused()) feed(() => core._mb_key(0, vk));
+    }
+    releaseButtonKey(vk);
   });
 
-  // A background tab's timeout may come late or not at all: on coming back
-  // the console catches up at once (periods missed fire once, in phase).
+  // A background tab's timeout may come late or not at all. The page pauses
+  // while hidden (unless the player turned that off); otherwise on coming
+  // back the console catches up at once (periods missed fire once, in phase).
+  // Hidden or closed, the page keeps the game for the next visit when the
+  // player asked for that.
   document.addEventListener('visibilitychange', () => {
-    if (!document.hidden) feed(() => {});
+    if (options.autoPause) setPaused('hidden', document.hidden);
+    else if (!document.hidden) feed(() => {});
+    if (document.hidden) keepForResume();
   });
+  window.addEventListener('pagehide', () => keepForResume());
 
   // A key held while the page loses the keyboard never sends its key-up.
   window.addEventListener('blur', () => {
     const held = [...heldKeys];
     heldKeys.clear();
-    held.forEach((vk) => feed(() => core._mb_key(0, vk)));
+    if (!paused()) held.forEach((vk) => feed(() => core._mb_key(0, vk)));
+    [...buttonKeysHeld.keys()].forEach(releaseButtonKey);
   });
+
+  // ---------------------------------------------------------------------------
+  // The player's layer: options, pause, sound off and volume, keys and a
+  // gamepad for the console's buttons, faint segments, save states. By
+  // default it delivers nothing and changes nothing the console does.
+
+  // The console's buttons, as the screen-only view's pad names them, each
+  // with its default key (data-key).
+  const BUTTONS = [...pad.querySelectorAll('button[data-key]')].map((b) => ({
+    control: b.dataset.control, label: b.textContent.trim(), key: b.dataset.key.charCodeAt(0),
+  }));
+  // The standard gamepad's buttons the player can map, by their index, and
+  // the console's button each presses at first.
+  const PAD_BUTTONS = [[0, 'A'], [1, 'B'], [2, 'X'], [3, 'Y'], [9, 'Start'], [4, 'LB'], [5, 'RB']];
+  const PAD_DEFAULTS = { 0: 'Puls_GameA', 1: 'Puls_GameB', 2: 'Puls_Time', 3: 'Puls_ACL', 9: 'Puls_Open', 4: 'Puls_GameA', 5: 'Puls_GameB' };
+
+  const PLAYER_KEYS = {
+    80: togglePause, // P
+    19: togglePause, // Pause
+    77: () => setOption('sound', !options.sound), // M
+    116: () => saveSlot(options.slot), // F5
+    117: () => restoreSlot(options.slot), // F6
+  };
+  const OPTIONS_KEY = 120; // F9
+  VIEW_KEYS[OPTIONS_KEY] = () => toggleOptions();
+
+  // Keys a button cannot take: the console's own (its arrows, its menu's),
+  // the player's other keys, and those that move about the page.
+  function keyRefusal(vk) {
+    if (vk === 37 || vk === 39) return 'the arrow keys move the juggler';
+    if (menuItemOfKey(vk)) return 'it is a key of the menu';
+    if (PLAYER_KEYS[vk] || VIEW_KEYS[vk]) return 'it is a key of the page';
+    if ([9, 13, 16, 17, 18, 20, 32, 91, 92, 93].includes(vk) || vk <= 0) return 'it moves about the page';
+    return '';
+  }
+
+  function defaultOptions() {
+    return {
+      autoPause: true, // pause while the tab is hidden
+      sound: true,
+      volume: 100, // 0..100
+      faint: false, // faint unlit segments
+      buttonKeys: false, // keys for the console's buttons
+      keys: Object.fromEntries(BUTTONS.map((b) => [b.control, b.key])),
+      pad: false,
+      padButtons: Object.assign({}, PAD_DEFAULTS),
+      slot: 1, // 1..3
+      resume: false, // resume the last game at the next visit
+    };
+  }
+  let options = defaultOptions();
+
+  // The store's keys of the page's own values: under the settings' names, in
+  // a group of their own, so never taken for a best score.
+  const pageKey = (name) => `${catalogue.store.organisation}/${catalogue.store.application}/Page/${name}`;
+  const OPTIONS_NAME = 'Options';
+  const RESUME_NAME = 'Resume';
+  const slotName = (n) => `Slot${n}`;
+
+  // The options as stored: a value that is not an object of them gives the
+  // defaults, and each option that is not one a player can set keeps its
+  // default. Nothing else in the store is touched.
+  function readOptions() {
+    const o = defaultOptions();
+    let stored = null;
+    try {
+      stored = JSON.parse(storeServices.storeGet(pageKey(OPTIONS_NAME)));
+    } catch (e) {
+      stored = null;
+    }
+    if (!stored || typeof stored !== 'object' || Array.isArray(stored)) return o;
+    for (const name of ['autoPause', 'sound', 'faint', 'buttonKeys', 'pad', 'resume']) {
+      if (typeof stored[name] === 'boolean') o[name] = stored[name];
+    }
+    if (Number.isInteger(stored.volume) && stored.volume >= 0 && stored.volume <= 100) o.volume = stored.volume;
+    if ([1, 2, 3].includes(stored.slot)) o.slot = stored.slot;
+    if (stored.keys && typeof stored.keys === 'object') {
+      const keys = Object.assign({}, o.keys);
+      for (const b of BUTTONS) {
+        const vk = stored.keys[b.control];
+        if (Number.isInteger(vk) && !keyRefusal(vk)) keys[b.control] = vk;
+      }
+      // Two buttons on one key: the keys as they were at first.
+      if (new Set(Object.values(keys)).size === BUTTONS.length) o.keys = keys;
+    }
+    if (stored.padButtons && typeof stored.padButtons === 'object') {
+      for (const [index] of PAD_BUTTONS) {
+        const control = stored.padButtons[index];
+        if (control === null || BUTTONS.some((b) => b.control === control)) o.padButtons[index] = control;
+      }
+    }
+    return o;
+  }
+
+  function keepOptions() {
+    if (!storeServices.storeSet(pageKey(OPTIONS_NAME), JSON.stringify(options))) {
+      tell('The options could not be kept: the browser refused to store them.');
+    }
+  }
+
+  const listeners = [];
+  const changed = () => listeners.forEach((listener) => listener());
+
+  // Sets an option the player chose, keeps it and applies it.
+  function setOption(name, value) {
+    options[name] = value;
+    keepOptions();
+    switch (name) {
+      case 'sound':
+      case 'volume':
+        applyVolume();
+        break;
+      case 'faint':
+        repaintAll();
+        break;
+      case 'autoPause':
+        setPaused('hidden', value && document.hidden);
+        break;
+      case 'buttonKeys':
+        if (!value) [...buttonKeysHeld.keys()].forEach(releaseButtonKey);
+        break;
+      case 'pad':
+        if (value) watchPads();
+        else letGoOfPads(false);
+        break;
+      case 'resume':
+        if (!value) storeServices.storeRemove(pageKey(RESUME_NAME));
+        break;
+    }
+    changed();
+  }
+
+  // A button's key: '' when set, else why not. A key another button had
+  // goes to that button's old key.
+  function setButtonKey(control, vk) {
+    const refusal = keyRefusal(vk);
+    if (refusal) return `${keyName(vk)} cannot press a button: ${refusal}.`;
+    const keys = Object.assign({}, options.keys);
+    const other = Object.keys(keys).find((c) => keys[c] === vk && c !== control);
+    if (other) keys[other] = keys[control];
+    keys[control] = vk;
+    [...buttonKeysHeld.keys()].forEach(releaseButtonKey);
+    setOption('keys', keys);
+    return '';
+  }
+
+  function setPadButton(index, control) {
+    letGoOfPads(false);
+    setOption('padButtons', Object.assign({}, options.padButtons, { [index]: control }));
+    watchPads();
+  }
+
+  // The name a key is shown by.
+  const KEY_NAMES = { 8: 'Backspace', 9: 'Tab', 13: 'Enter', 19: 'Pause', 27: 'Esc', 32: 'Space', 33: 'Page Up', 34: 'Page Down',
+    35: 'End', 36: 'Home', 37: 'Left', 38: 'Up', 39: 'Right', 40: 'Down', 45: 'Insert', 46: 'Delete',
+    186: ';', 187: '=', 188: ',', 189: '-', 190: '.', 191: '/', 192: '`', 219: '[', 220: '\\', 221: ']', 222: "'" };
+  function keyName(vk) {
+    if (KEY_NAMES[vk]) return KEY_NAMES[vk];
+    if (vk >= 112 && vk <= 135) return `F${vk - 111}`;
+    if ((vk >= 48 && vk <= 57) || (vk >= 65 && vk <= 90)) return String.fromCharCode(vk);
+    if (vk >= 96 && vk <= 105) return `Num ${vk - 96}`;
+    return `Key ${vk}`;
+  }
+
+  // What the player's layer tells the player: over the screen for a while,
+  // and in the panel.
+  let statusTimer = null;
+  let lastMessage = '';
+  function tell(text) {
+    stats.messages.push(text);
+    lastMessage = text;
+    const status = $('player-status');
+    status.textContent = text;
+    status.hidden = false;
+    if (statusTimer !== null) clearTimeout(statusTimer);
+    statusTimer = setTimeout(() => {
+      statusTimer = null;
+      status.hidden = true;
+    }, 4000);
+    changed();
+  }
+
+  // --- Pause ------------------------------------------------------------------
+  // Paused, the console's time stands and its sounds hold where they are; it
+  // takes no mouse, arrow or button input (its menu's keys, the views, the
+  // options and the end of the pause still work), and the page sets no
+  // timeout and asks for no frame. Pausing lets go of everything the console
+  // holds, as losing the keyboard does: the keys, the buttons, a finger.
+
+  const pausedBy = new Set(); // 'player', 'hidden'
+  function paused() {
+    return pausedBy.size > 0;
+  }
+  function togglePause() {
+    setPaused('player', !pausedBy.has('player'));
+  }
+
+  function setPaused(reason, on) {
+    const before = paused();
+    const after = on || [...pausedBy].some((r) => r !== reason);
+    if (after && !before) {
+      feed(() => {}); // the console up to now
+      letGoOfEverything();
+      pausedAt = consoleTime();
+      if (wakeUp !== null) clearTimeout(wakeUp);
+      wakeUp = null;
+      holdSounds(true);
+      stopPads();
+    }
+    if (on) pausedBy.add(reason);
+    else pausedBy.delete(reason);
+    if (before && !after) {
+      startedAt = performance.now() - pausedAt;
+      pausedAt = null;
+      holdSounds(false);
+      sleepUntilDue();
+      watchPads();
+    }
+    showPaused();
+    if (before !== after) changed();
+  }
+
+  function showPaused() {
+    $('paused-mark').hidden = !(paused() && running() && active !== 'off');
+  }
+
+  function letGoOfEverything() {
+    const held = [...heldKeys];
+    heldKeys.clear();
+    held.forEach((vk) => feed(() => core._mb_key(0, vk)));
+    [...buttonKeysHeld.keys()].forEach(releaseButtonKey);
+    padPresses.forEach((press) => {
+      press.button.classList.remove('held');
+      press.release();
+    });
+    padPresses.clear();
+    touches.forEach((gesture) => {
+      if (gesture.timer !== null) clearTimeout(gesture.timer);
+      gesture.timer = null;
+      if (gesture.release) gesture.release();
+      gesture.release = null;
+    });
+    letGoOfPads(true);
+    // The mouse: the left button lets go where the console saw it last, the
+    // others off the window, where their release opens no menu; the
+    // browser's own release of them comes later and is not passed on.
+    const [, x, y] = stats.lastMouse || [0, 0, 0];
+    for (const button of [...mouseHeld]) {
+      if (button === 'left') mouseAt('release', x, y, button);
+      else mouseAt('release', -1, -1, button);
+      letGo.add(button);
+    }
+  }
+
+  // --- Keys for the console's buttons ---------------------------------------------
+  // When turned on, a button's key presses it as a left press at its centre
+  // would, and its release lets it go; a repeated key-down presses nothing.
+
+  const buttonKeysHeld = new Map(); // vk -> what lets the button go
+  const buttonOfKey = (vk) => (options.buttonKeys ? Object.keys(options.keys).find((c) => options.keys[c] === vk) : undefined);
+
+  function pressButtonKey(vk) {
+    const control = buttonOfKey(vk);
+    if (!control || buttonKeysHeld.has(vk) || !takesInput()) return;
+    buttonKeysHeld.set(vk, pressControl(control));
+  }
+
+  function releaseButtonKey(vk) {
+    const release = buttonKeysHeld.get(vk);
+    if (!release) return;
+    buttonKeysHeld.delete(vk);
+    release();
+  }
+
+  // --- A gamepad --------------------------------------------------------------------
+  // Read in animation frames only while the player turned it on, a pad is
+  // connected and the console is not paused: with no pad nothing polls. The
+  // d-pad and the left stick act as the arrow keys (down on entering, up on
+  // leaving); the mapped buttons press the console's buttons. What a pause
+  // let go of waits until the pad lets go of it too.
+
+  const DPAD = { left: 14, right: 15 }; // the standard mapping's d-pad buttons
+  // The left stick's dead zone: a side is entered beyond STICK_IN and left
+  // within STICK_OUT, so a stick held near the edge does not flicker.
+  const STICK_IN = 0.5;
+  const STICK_OUT = 0.4;
+  let padFrame = 0;
+  const padHeld = new Map(); // input (a control's name) -> what lets it go
+  const padSpent = new Set();
+
+  const gamepads = () => [...(navigator.getGamepads ? navigator.getGamepads() : [])].filter((p) => p && p.connected);
+
+  function watchPads() {
+    if (padFrame || !options.pad || paused() || !gamepads().length) return;
+    padFrame = requestAnimationFrame(readPads);
+  }
+
+  function stopPads() {
+    if (padFrame) cancelAnimationFrame(padFrame);
+    padFrame = 0;
+  }
+
+  // Lets go of what the pads hold; spent, until the pads let go of it.
+  function letGoOfPads(spent) {
+    padHeld.forEach((release, input) => {
+      release();
+      if (spent) padSpent.add(input);
+    });
+    padHeld.clear();
+    if (!spent) padSpent.clear();
+  }
+
+  function readPads() {
+    padFrame = 0;
+    stats.padFrames++;
+    const pressed = new Set();
+    for (const p of gamepads()) {
+      const down = (index) => !!(p.buttons[index] && p.buttons[index].pressed);
+      const x = p.axes.length ? p.axes[0] : 0;
+      const reach = (control) => (padHeld.has(control) || padSpent.has(control) ? STICK_OUT : STICK_IN);
+      if (down(DPAD.left) || x < -reach('Sh_Puls_Sx')) pressed.add('Sh_Puls_Sx');
+      if (down(DPAD.right) || x > reach('Sh_Puls_Dx')) pressed.add('Sh_Puls_Dx');
+      for (const [index] of PAD_BUTTONS) {
+        if (options.padButtons[index] && down(index)) pressed.add(options.padButtons[index]);
+      }
+    }
+    padHeld.forEach((release, input) => {
+      if (pressed.has(input)) return;
+      padHeld.delete(input);
+      release();
+    });
+    padSpent.forEach((input) => pressed.has(input) || padSpent.delete(input));
+    for (const input of pressed) {
+      if (!padHeld.has(input) && !padSpent.has(input) && takesInput()) padHeld.set(input, pressControl(input));
+    }
+    watchPads();
+  }
+
+  window.addEventListener('gamepadconnected', () => watchPads());
+  // A pad gone lets go of what it held (read once more without it).
+  window.addEventListener('gamepaddisconnected', () => {
+    if (options.pad && !paused()) {
+      stopPads();
+      readPads();
+    }
+  });
+
+  // --- Save states ------------------------------------------------------------------
+  // The console's whole state as the core gives it, kept as base64 text in a
+  // slot of the store. The core refuses a state of another format version
+  // or a damaged one with the reason, and then nothing of it is applied.
+
+  // The console's state now, as text; null while it is not on.
+  function snapshotText() {
+    if (!running()) return null;
+    feed(() => {}); // the console up to now
+    const size = core._mb_snapshot();
+    const bytes = core.HEAPU8.subarray(core._mb_snapshot_bytes(), core._mb_snapshot_bytes() + size);
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binary);
+  }
+
+  // Restores the state in a text: '' when done, else why it was refused.
+  function restoreText(text) {
+    let binary;
+    try {
+      binary = atob(text);
+    } catch (e) {
+      return 'it is damaged: it is not the text of a saved state';
+    }
+    // The console lets go of what it held before its state is replaced.
+    letGoOfEverything();
+    const at = core._malloc(Math.max(1, binary.length));
+    for (let i = 0; i < binary.length; ++i) core.HEAPU8[at + i] = binary.charCodeAt(i);
+    const refusal = core.UTF8ToString(core._mb_restore(at, binary.length));
+    core._free(at);
+    if (refusal) return refusal;
+    // The console's time goes on from the state's.
+    const now = core._mb_now();
+    if (paused()) pausedAt = now;
+    else startedAt = performance.now() - now;
+    takeChanges();
+    repaintAll();
+    sleepUntilDue();
+    showPaused();
+    return '';
+  }
+
+  // A console the player plays (after PLAY, switched on).
+  const consoleOn = () => running() && (active === 'console' || active === 'about');
+
+  function saveSlot(n) {
+    if (!consoleOn()) return;
+    if (storeServices.storeSet(pageKey(slotName(n)), snapshotText())) tell(`Saved in slot ${n}.`);
+    else tell(`Slot ${n} could not be kept: the browser refused to store it.`);
+  }
+
+  function restoreSlot(n) {
+    if (!consoleOn()) return;
+    const text = storeServices.storeGet(pageKey(slotName(n)));
+    if (text === null) {
+      tell(`Slot ${n} is empty.`);
+      return;
+    }
+    const refusal = restoreText(text);
+    tell(refusal ? `Slot ${n} was not restored: ${refusal}.` : `Restored slot ${n}.`);
+  }
+
+  const slotFilled = (n) => catalogue !== null && storeServices.storeGet(pageKey(slotName(n))) !== null;
+
+  // The game kept when the page is hidden or closed, for the next visit.
+  function keepForResume() {
+    if (!options.resume || !consoleOn()) return;
+    storeServices.storeSet(pageKey(RESUME_NAME), snapshotText());
+  }
+
+  // At PLAY: the game kept at the last visit, if the player asked for that.
+  function resumeLastGame() {
+    if (!options.resume) return;
+    const text = storeServices.storeGet(pageKey(RESUME_NAME));
+    if (text === null) return;
+    const refusal = restoreText(text);
+    if (refusal) {
+      storeServices.storeRemove(pageKey(RESUME_NAME));
+      tell(`The last game could not be resumed: ${refusal}.`);
+    }
+  }
+
+  // --- The options panel ------------------------------------------------------------
+  // Its code (options_panel.js) comes after the console is ready, or at once
+  // when F9 or its control asks for it earlier.
+
+  let panelLoad = null;
+  function loadPanel() {
+    if (!panelLoad) {
+      panelLoad = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = siteFile('options_panel.js');
+        script.onload = () => (window.mombaroOptionsPanel ? resolve(window.mombaroOptionsPanel) : reject(new Error('no panel')));
+        script.onerror = () => reject(new Error('options_panel.js could not be loaded'));
+        document.head.appendChild(script);
+      }).catch((e) => {
+        panelLoad = null;
+        throw e;
+      });
+    }
+    return panelLoad;
+  }
+
+  function toggleOptions() {
+    loadPanel().then((panel) => panel.toggle(), () => tell('The options could not be loaded.'));
+  }
+  $('view-options').addEventListener('click', toggleOptions);
+
+  // What the panel (and the browser tests) use.
+  window.mombaroPlayer = {
+    options: () => JSON.parse(JSON.stringify(options)),
+    setOption,
+    setButtonKey,
+    setPadButton,
+    buttons: BUTTONS,
+    padButtons: PAD_BUTTONS,
+    keyName,
+    keyRefusal,
+    paused,
+    togglePause,
+    save: () => saveSlot(options.slot),
+    restore: () => restoreSlot(options.slot),
+    slotFilled,
+    consoleOn,
+    lastMessage: () => lastMessage,
+    // The next key-down goes to take(vk) instead of anywhere else; null stops.
+    captureKey(take) {
+      keyCapture = take;
+    },
+    onChange: (listener) => listeners.push(listener),
+    relayout: () => fit(),
+    now: () => (running() ? core._mb_now() : 0),
+    nextDue: () => (running() ? core._mb_next_due() : -1),
+    consoleTime: () => consoleTime(),
+    // The console brought up to the page's clock now, as a due timer would.
+    catchUp: () => feed(() => {}),
+    polling: () => padFrame !== 0,
+    // Whether the page waits on a timeout for the console's next timer.
+    sleeping: () => wakeUp !== null,
+  };
 
   // ---------------------------------------------------------------------------
   // The menu, the About box, the splash and the error boxes.
@@ -977,18 +1678,39 @@
     $('PM_Menu').hidden = true;
   }
 
-  // The documents of the menu, as the catalogue's menu names them (a path
-  // beside the page), else the ones shipped with the page.
-  const SHIPPED_DOCUMENTS = { readme: 'readme.txt', whatsnew: 'whatsnew.txt', manual: 'manual/index.html' };
+  // The document of a menu item, as the catalogue's menu names it: a path
+  // beside the page, or none.
   function documentOf(action) {
-    const item = Array.isArray(catalogue && catalogue.menu) && catalogue.menu.find((m) => m.action === action);
-    return (item && item.target) || SHIPPED_DOCUMENTS[action];
+    const item = catalogue.menu.find((m) => m.action === action);
+    return item ? item.target : '';
+  }
+
+  // The menu's captions and shortcut keys, from the catalogue: the item's
+  // access key ('&' in its caption) underlined.
+  function labelMenu() {
+    for (const item of catalogue.menu) {
+      const entry = $('PM_Menu').querySelector(`[data-action="${item.action}"]`);
+      if (!entry) continue;
+      const caption = document.createElement('span');
+      const [before, after] = item.caption.split(/&(.*)/s);
+      caption.append(before);
+      if (after !== undefined) {
+        const access = document.createElement('u');
+        access.textContent = after[0] || '';
+        caption.append(access, after.slice(1));
+      }
+      const key = document.createElement('span');
+      key.className = 'key';
+      key.textContent = keyName(item.key);
+      entry.replaceChildren(caption, key);
+    }
   }
 
   // Opened at once, inside the key press or click: a browser lets a page
   // open a window only there.
   function openDocument(action) {
-    window.open(documentOf(action), '_blank', 'noopener');
+    const target = documentOf(action);
+    if (target) window.open(target, '_blank', 'noopener');
   }
 
   function chooseMenu(action) {
@@ -1023,7 +1745,9 @@
   });
   $('about').addEventListener('pointerdown', () => activate('about'));
 
+  // The program ends: a pause of the player's ends with it.
   function switchOff() {
+    setPaused('player', false);
     if (wakeUp !== null) clearTimeout(wakeUp);
     wakeUp = null;
     channels.forEach((c) => c.rewind());
@@ -1034,6 +1758,7 @@
     $('about').hidden = true;
     $('off').hidden = false;
     activate('off');
+    showPaused();
   }
 
   $('switch-on').addEventListener('click', () => {
@@ -1082,20 +1807,22 @@
     unlockAudio();
     $('splash').hidden = true;
     activate('console');
+    resumeLastGame();
     canvas.focus();
   });
 
   // ---------------------------------------------------------------------------
   // Start-up.
 
+  // The catalogue the core wrote: the elements and every fact the page
+  // shares with the program. The options are read from the store it names.
+  let firstSegment = -1; // the first LCD segment in painting order
   function useCatalogue(known) {
     catalogue = known;
-    catalogue.elements.forEach((e, id) => {
-      const place = /^Im_NumPos(\d)$/.exec(e.name);
-      if (place) digitPlaces[Number(place[1]) - 1] = id;
-      const digit = /^Im_Num(\d)$/.exec(e.name);
-      if (digit) digitPictures[Number(digit[1])] = id;
-    });
+    firstSegment = catalogue.elements.findIndex((e) => e.segment);
+    options = readOptions();
+    labelMenu();
+    if (options.autoPause && document.hidden) setPaused('hidden', true);
   }
 
   async function main() {
@@ -1183,6 +1910,8 @@
     stats.consoleReady = performance.now();
     document.documentElement.dataset.ready = '1';
     keepForOffline();
+    watchPads();
+    loadPanel().catch(() => {});
   }
 
   // The service worker keeps the site for offline use (service_worker.js).
@@ -1213,6 +1942,8 @@
     visible: (name) => (idOf(name) >= 0 ? visible(idOf(name)) : undefined),
     place: (name) => elementRect(name),
     digits: () => [1, 2, 3, 4].map((place) => (running() ? core._mb_digit(place) : -1)),
+    // Every element's flag (1 shown) and the four digits, as one text.
+    screen: () => `${catalogue.elements.map((e, id) => (visible(id) ? 1 : 0)).join('')} ${window.mombaroView.digits().join(',')}`,
     elementAt: (x, y) => elementName(core._mb_element_under(x, y)),
     repaintAll,
   };
