@@ -741,7 +741,8 @@
   // view controls above them), and below it at most half of it; beyond that
   // they scroll.
   function roomForOptions(side, height) {
-    $('options').style.maxHeight = `${Math.max(120, side === 'right' ? height - 56 : Math.floor(height / 2))}px`;
+    const above = $('views').offsetHeight + (parseFloat(getComputedStyle(panel).rowGap) || 0);
+    $('options').style.maxHeight = `${Math.max(120, side === 'right' ? height - above : Math.floor(height / 2))}px`;
   }
 
   // The PAUSED mark and the player's messages lie over the screen window
