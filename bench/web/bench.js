@@ -13,8 +13,13 @@
 //   - CPU while idle with the cover closed, and during play
 //   - the cost of a repaint at a fractional factor, and the idle page's
 //     wake-ups there
+//   - the player's options on: paused in a game (goal: no wake-up), a
+//     gamepad connected (its reads each frame), faint segments in a game
 //
-//   node bench/web/bench.js [SITE_DIR] [--loads N] [--seconds S]
+//   node bench/web/bench.js [SITE_DIR] [--loads N] [--seconds S] [--options]
+// (--options: only the options' figures.) The processes' CPU shares are
+// left out of the options' figures where a process (the audio service) may
+// end inside the window; the main thread's share and the wake-ups are not.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -31,6 +36,7 @@ const option = (name, fallback) => {
 const root = path.resolve(args.find((a, i) => !a.startsWith('--') && !(i > 0 && args[i - 1].startsWith('--'))) || 'build-web/site');
 const LOADS = option('--loads', 21);
 const SECONDS = option('--seconds', 20);
+const OPTIONS_ONLY = args.includes('--options');
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -139,6 +145,69 @@ async function frameCost(browser, url) {
     idle: { wakeUps: idle.wakeUps, seconds: idle.wall, mainThreadPercent: idle.mainThreadPercent },
   };
 }
+
+// A gamepad for the page (the Gamepad API stubbed): connected on request.
+const PAD_STUB = `window.benchPads = [];
+navigator.getGamepads = () => window.benchPads;
+window.connectBenchPad = () => {
+  benchPads = [{ id: 'bench pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) }];
+  dispatchEvent(new Event('gamepadconnected'));
+};`;
+
+// The player's options, each on, at the console's own size: paused in the
+// middle of a game (no timeout, no frame: nothing at all), a gamepad
+// connected to an idle console (one read per animation frame while it is
+// there), and the faint unlit segments during a game (the shadows drawn in
+// every repaint) beside the same game without them.
+async function optionCosts(browser, url) {
+  const page = await browser.newPage();
+  await page.send('Performance.enable');
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: PAD_STUB });
+  await page.goto(`${url}/index.html`);
+  await ready(page);
+  await page.evaluate(`document.getElementById('Puls_Play').click(); true`);
+  await new Promise((r) => setTimeout(r, 3000)); // the load's aftermath is not idling
+  const padFrames = () => page.evaluate('mombaroStats.padFrames');
+  const withFrames = async (seconds) => {
+    const before = await padFrames();
+    const cpu = await cpuOver(browser, page, seconds);
+    return { ...cpu, padReadsPerSecond: ((await padFrames()) - before) / cpu.wall };
+  };
+  const figures = {};
+
+  await page.evaluate(`mombaroPlayer.setOption('pad', true); connectBenchPad(); true`);
+  await page.waitFor('mombaroPlayer.polling()', 'the pad to be read');
+  figures.padConnectedIdle = await withFrames(SECONDS / 2);
+  await page.evaluate(`benchPads = []; dispatchEvent(new Event('gamepaddisconnected')); true`);
+  await page.waitFor('!mombaroPlayer.polling()', 'the pad reads to stop');
+
+  const closed = await page.evaluate(COVER_PIXELS);
+  await clickAt(page, ...(await consolePoint(page, 191, 299)));
+  await page.waitFor(`${COVER_PIXELS} !== ${closed}`, 'the cover to open');
+  await clickAt(page, ...(await consolePoint(page, 222, 506)));
+  const paints = () => page.evaluate('mombaroStats.paintMs.splice(0).sort((a, b) => a - b)');
+  await paints();
+  figures.play = { ...(await cpuOver(browser, page, SECONDS / 2)), repaintMedianMs: median(await paints()) };
+  await page.evaluate(`mombaroPlayer.setOption('faint', true); true`);
+  await paints();
+  figures.faintPlay = { ...(await cpuOver(browser, page, SECONDS / 2)), repaintMedianMs: median(await paints()) };
+  await page.evaluate(`mombaroPlayer.setOption('faint', false); mombaroPlayer.togglePause(); true`);
+  await new Promise((r) => setTimeout(r, 2000)); // the sounds stopping and the audio output resting are not idling
+  figures.pausedInPlay = await withFrames(SECONDS / 2);
+  await page.send('Target.closeTarget', { targetId: (await page.send('Target.getTargetInfo')).targetInfo.targetId }).catch(() => {});
+
+  const met = {
+    paused: figures.pausedInPlay.wakeUps === 0 && figures.pausedInPlay.mainThreadPercent <= OPTION_GOALS.pausedMainThreadPercent,
+    pad: figures.padConnectedIdle.mainThreadPercent <= OPTION_GOALS.padMainThreadPercent,
+    faint: figures.faintPlay.mainThreadPercent <= figures.play.mainThreadPercent + OPTION_GOALS.faintExtraMainThreadPercent,
+  };
+  return { ...figures, goals: OPTION_GOALS, met };
+}
+
+// The options' goals: paused, no wake-up and next to no work; a pad read
+// each frame costs little; the shadows add little to a game's repaints.
+const OPTION_GOALS = { pausedMainThreadPercent: 0.5, padMainThreadPercent: 3, faintExtraMainThreadPercent: 1 };
 
 // The goals of the site's figures.
 const GOALS = { firstVisitGzipKiB: 600, firstPaintMedianMs: 150, repeatPaintMedianMs: 100 };
@@ -267,42 +336,45 @@ async function main() {
   const browser = Browser.launch();
   const figures = {};
   try {
-    Object.assign(figures, await firstVisits(browser, site));
-    const { page, ...repeat } = await repeatVisits(browser, site);
-    Object.assign(figures, repeat);
-    await page.send('Performance.enable');
+    if (!OPTIONS_ONLY) {
+      Object.assign(figures, await firstVisits(browser, site));
+      const { page, ...repeat } = await repeatVisits(browser, site);
+      Object.assign(figures, repeat);
+      await page.send('Performance.enable');
 
-    // Idle with the cover closed: after PLAY, nothing runs.
-    await page.evaluate(`document.getElementById('Puls_Play').click(); true`);
-    // The load's own aftermath (decoding, collecting garbage) is not idling.
-    await new Promise((r) => setTimeout(r, 3000));
-    figures.idle = await cpuOver(browser, page, SECONDS / 2);
+      // Idle with the cover closed: after PLAY, nothing runs.
+      await page.evaluate(`document.getElementById('Puls_Play').click(); true`);
+      // The load's own aftermath (decoding, collecting garbage) is not idling.
+      await new Promise((r) => setTimeout(r, 3000));
+      figures.idle = await cpuOver(browser, page, SECONDS / 2);
 
-    // Play: open the cover and start Game A; the game runs on its own (misses,
-    // game over, blinking) while the figures are taken.
-    const closed = await page.evaluate(COVER_PIXELS);
-    await clickAt(page, ...(await consolePoint(page, 191, 299)));
-    await page.waitFor(`${COVER_PIXELS} !== ${closed}`, 'the cover to open');
-    const [ax, ay] = await consolePoint(page, 222, 506);
-    await page.mouse('mousePressed', ax, ay);
-    await page.mouse('mouseReleased', ax, ay);
-    await page.evaluate('mombaroStats.lateness.length = 0; true');
-    figures.play = await cpuOver(browser, page, SECONDS);
-    // The page's own JavaScript and wasm during play, by the sampling profiler
-    // (what is neither idle nor the browser's own work).
-    await page.send('Profiler.enable');
-    await page.send('Profiler.setSamplingInterval', { interval: 200 });
-    await page.send('Profiler.start');
-    await new Promise((r) => setTimeout(r, (SECONDS / 2) * 1000));
-    const { profile } = await page.send('Profiler.stop');
-    const nodes = new Map(profile.nodes.map((n) => [n.id, n.callFrame.functionName]));
-    const own = profile.samples.filter((id) => !['(idle)', '(program)', '(root)'].includes(nodes.get(id))).length;
-    figures.play.pageScriptPercent = (100 * own) / profile.samples.length;
-    const lateness = await page.evaluate('mombaroStats.lateness');
-    figures.lateness = {
-      wakeUps: lateness.length, medianMs: median(lateness), p95Ms: quantile(lateness, 0.95), maxMs: Math.max(...lateness),
-    };
-    figures.frameCost = await frameCost(browser, site.url);
+      // Play: open the cover and start Game A; the game runs on its own (misses,
+      // game over, blinking) while the figures are taken.
+      const closed = await page.evaluate(COVER_PIXELS);
+      await clickAt(page, ...(await consolePoint(page, 191, 299)));
+      await page.waitFor(`${COVER_PIXELS} !== ${closed}`, 'the cover to open');
+      const [ax, ay] = await consolePoint(page, 222, 506);
+      await page.mouse('mousePressed', ax, ay);
+      await page.mouse('mouseReleased', ax, ay);
+      await page.evaluate('mombaroStats.lateness.length = 0; true');
+      figures.play = await cpuOver(browser, page, SECONDS);
+      // The page's own JavaScript and wasm during play, by the sampling profiler
+      // (what is neither idle nor the browser's own work).
+      await page.send('Profiler.enable');
+      await page.send('Profiler.setSamplingInterval', { interval: 200 });
+      await page.send('Profiler.start');
+      await new Promise((r) => setTimeout(r, (SECONDS / 2) * 1000));
+      const { profile } = await page.send('Profiler.stop');
+      const nodes = new Map(profile.nodes.map((n) => [n.id, n.callFrame.functionName]));
+      const own = profile.samples.filter((id) => !['(idle)', '(program)', '(root)'].includes(nodes.get(id))).length;
+      figures.play.pageScriptPercent = (100 * own) / profile.samples.length;
+      const lateness = await page.evaluate('mombaroStats.lateness');
+      figures.lateness = {
+        wakeUps: lateness.length, medianMs: median(lateness), p95Ms: quantile(lateness, 0.95), maxMs: Math.max(...lateness),
+      };
+      figures.frameCost = await frameCost(browser, site.url);
+    }
+    figures.options = await optionCosts(browser, site.url);
   } finally {
     await browser.close();
     await site.stop();

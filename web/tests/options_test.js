@@ -157,6 +157,7 @@ async function main() {
         await openCover(page);
         await mouseClick(page, ...(await centreOf(page, 'Puls_GameA')));
         await advance(page, 300);
+        assert.ok(await page.evaluate('mombaroChannels.channels[0].playing'), `the start music playing, sound ${sound ? 'on' : 'off'}`);
         // What the output gives while the start music sounds.
         const loudest = `(() => { const data = new Float32Array(testLevel.fftSize); testLevel.getFloatTimeDomainData(data);
           return data.reduce((m, v) => Math.max(m, Math.abs(v)), 0); })()`;
@@ -304,8 +305,9 @@ async function main() {
       await release(page, 116, 'F5');
       assert.strictEqual(await player(page, 'lastMessage()'), 'Saved in slot 1.');
       const saved = await page.evaluate('[mombaroPlayer.now(), mombaroView.screen()]');
-      // The page's clock as it was at the save, and with it the time of day
-      // the console reads: the world as it was, as well as the console.
+      // At the restore the time of day the console reads is set back to the
+      // save's (the page's clock runs on): the world as it was, as well as
+      // the console.
       const clockAtSave = await page.evaluate('performance.now()');
       // On from the save: a move, misses and pineapples, with the sounds.
       const onward = async () => {
@@ -318,12 +320,28 @@ async function main() {
       };
       const never = await onward();
       assert.ok(new Set(never.screens.map(([, s]) => s)).size > 10, 'the game moved on');
-      await page.evaluate(`testClock.set(${clockAtSave}); true`);
+      await page.evaluate(`testClock.shiftDay(${clockAtSave} - performance.now()); true`);
       await press(page, 117, 'F6');
       await release(page, 117, 'F6');
       assert.strictEqual(await player(page, 'lastMessage()'), 'Restored slot 1.');
       assert.deepStrictEqual(await page.evaluate('[mombaroPlayer.now(), mombaroView.screen()]'), saved, 'the state as saved');
       assert.deepStrictEqual(await onward(), never, 'the same timeline after the restore');
+
+      // The sounds where the state found them: saved and restored while
+      // paused, where they stand still.
+      const sounds = `mombaroChannels.channels.map((c) => [c.playing, c.offset])`;
+      await press(page, 80, 'p');
+      await press(page, 116, 'F5');
+      const atSave = await page.evaluate(sounds);
+      assert.ok(atSave.some(([, offset]) => offset > 0), `a sound under way at the save: ${JSON.stringify(atSave)}`);
+      await press(page, 80, 'p');
+      await advance(page, 2000);
+      await press(page, 80, 'p');
+      await press(page, 117, 'F6');
+      const restored = await page.evaluate(sounds);
+      assert.deepStrictEqual(restored.map(([playing, offset]) => [playing, Math.round(offset * 1e6)]),
+        atSave.map(([playing, offset]) => [playing, Math.round(offset * 1e6)]), 'each channel as it was at the save');
+      await press(page, 80, 'p');
 
       // Damaged slots: refused with one message; the game and the best scores stay.
       const good = await page.evaluate(`localStorage.getItem('Farolli/Mombaro/Page/Slot1')`);

@@ -36,14 +36,16 @@ function laidOut(page, width, height, dpr) {
 // would; set holds it at a time. heldFrom: held at that time from the page's
 // start. With dayFromClock the time of day follows the clock from a fixed
 // morning, so the console's random draws (seeded from the time of day)
-// repeat with it.
+// repeat with it; shiftDay(ms) moves the time of day alone.
 function clockScript({ heldFrom = null, dayFromClock = false } = {}) {
   const day = `const RealDate = Date;
   const morning = new RealDate(2026, 0, 5, 9, 0, 0).getTime();
+  let dayShift = 0;
   window.Date = class extends RealDate {
-    constructor(...given) { if (given.length) super(...given); else super(morning + performance.now()); }
-    static now() { return morning + performance.now(); }
-  };`;
+    constructor(...given) { if (given.length) super(...given); else super(morning + performance.now() + dayShift); }
+    static now() { return morning + performance.now() + dayShift; }
+  };
+  testClock.shiftDay = (ms) => { dayShift += ms; };`;
   return `(() => {
   const real = performance.now.bind(performance);
   let heldAt = ${heldFrom === null ? 'null' : Number(heldFrom)};
