@@ -201,6 +201,37 @@ TEST_F(SdlAudioTest, soundThatRunsOutLetsTheThreadSleepAndPlaysAgainFromTheTop)
     EXPECT_EQ(activity().wokeSilent, before.wokeSilent);
 }
 
+TEST_F(SdlAudioTest, pauseHoldsEveryPlayingSoundAndTheThreadSleepsUntilItResumes)
+{
+    writeLongSound(kStartWav);
+    writeLongSound(".\\SOUND\\BEEP.WAV");
+    backend().open(Channel::Music1, kStartWav);
+    backend().open(Channel::Beep, ".\\SOUND\\BEEP.WAV");
+    backend().play(Channel::Music1);
+    backend().play(Channel::Beep);
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Beep).position > 0; }));
+    const std::uint64_t sleeps = activity().sleeps;
+
+    audio.output->setPaused(true);
+    // Asleep, the thread mixes nothing more: the positions cannot move however
+    // long the pause lasts.
+    ASSERT_TRUE(asleepAfter(sleeps)) << "paused, the device rests as when idle";
+    const std::size_t music = voice(Channel::Music1).position;
+    const std::size_t beep = voice(Channel::Beep).position;
+    const std::uint64_t buffers = activity().buffers;
+    EXPECT_TRUE(voice(Channel::Music1).playing) << "the console's channels still play";
+    EXPECT_TRUE(voice(Channel::Beep).playing);
+    backend().stop(Channel::Beep); // the channels' calls act as ever while paused
+    EXPECT_EQ(activity().buffers, buffers) << "a call while paused does not wake the thread";
+
+    const std::uint64_t woke = activity().wokeWithSound;
+    audio.output->setPaused(false);
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Music1).position > music; }));
+    EXPECT_EQ(activity().wokeWithSound, woke + 1) << "resumed, the sound is in the first buffer mixed";
+    EXPECT_EQ(voice(Channel::Beep).position, beep) << "the stopped channel kept its cut";
+    EXPECT_FALSE(voice(Channel::Beep).playing);
+}
+
 struct BadFileCase {
     const char* name;
     std::function<void()> makeFile; // in the current directory
@@ -430,6 +461,41 @@ TEST(SdlAudioOutput, deviceWritesTheSoundSampleForSampleFromABufferStart)
     EXPECT_EQ(raw.substr(start, 200), wav.substr(44, 200)) << "every sample as in the file, none resampled";
     EXPECT_EQ(raw.find_first_not_of('\0', start + 200), std::string::npos) << "only silence after the sound";
     EXPECT_GE(raw.size(), start + bufferBytes * 2) << "a buffer of silence follows before the thread sleeps";
+}
+
+// Muted, the console's calls act as ever and the sound plays to its end, but
+// what reaches the loudspeaker is silence.
+TEST(SdlAudioOutput, mutedDevicePlaysTheSoundThroughInSilence)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    writeFile(onDisk(".\\SOUND\\STEP.WAV"), wavBytes(200, 22050));
+    const fs::path output = dir.path() / "device.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    SdlAudio audio = openSdlAudio();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(audio.problem, "");
+
+    audio.output->setMuted(true);
+    audio.backend->open(Channel::Step, ".\\SOUND\\STEP.WAV");
+    ASSERT_TRUE(eventually([&] { return audio.device->activity().asleep; }));
+    const std::uint64_t sleeps = audio.device->activity().sleeps;
+    audio.backend->play(Channel::Step);
+    ASSERT_TRUE(eventually([&] {
+        const Activity a = audio.device->activity();
+        return a.asleep && a.sleeps > sleeps;
+    }));
+    const sdl::VoiceMixer::Voice played = audio.device->voice(Channel::Step);
+    EXPECT_FALSE(played.playing) << "the sound ran to its end";
+    EXPECT_EQ(played.position, played.sound->samples.size() / static_cast<std::size_t>(audio.device->format().channels));
+    EXPECT_GT(audio.device->activity().wokeWithSound, 0u) << "it was mixed, not skipped";
+    audio.backend.reset();
+
+    std::ifstream in(output, std::ios::binary);
+    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GE(raw.size(), 400u) << "the device played its buffers";
+    EXPECT_EQ(raw.find_first_not_of('\0'), std::string::npos) << "nothing was heard";
 }
 
 } // namespace

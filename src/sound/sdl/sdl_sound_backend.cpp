@@ -83,10 +83,10 @@ void SDLCALL SdlSoundBackend::fill(void* self, Uint8* stream, int length)
     // Sleep only once a whole buffer of silence has gone out after the last
     // sound, so its end has passed any converter SDL keeps between us and
     // the hardware before the thread stops feeding it.
-    if (backend.lastBufferSilent_ && !backend.closing_ && !backend.mixer_->anyPlaying()) {
+    if (backend.lastBufferSilent_ && !backend.closing_ && !backend.mixer_->sounding()) {
         ++activity.sleeps;
         activity.asleep = true;
-        backend.wake_.wait(lock, [&] { return backend.closing_ || backend.mixer_->anyPlaying(); });
+        backend.wake_.wait(lock, [&] { return backend.closing_ || backend.mixer_->sounding(); });
         activity.asleep = false;
         woke = true;
     }
@@ -135,6 +135,27 @@ void SdlSoundBackend::rewind(Channel channel)
 {
     std::lock_guard lock(mutex_);
     mixer_->rewind(index(channel));
+}
+
+void SdlSoundBackend::setPaused(bool paused)
+{
+    {
+        std::lock_guard lock(mutex_);
+        mixer_->setPaused(paused);
+    }
+    wake_.notify_one();
+}
+
+void SdlSoundBackend::setMuted(bool muted)
+{
+    std::lock_guard lock(mutex_);
+    mixer_->setMuted(muted);
+}
+
+void SdlSoundBackend::setVolume(int percent)
+{
+    std::lock_guard lock(mutex_);
+    mixer_->setVolume(percent);
 }
 
 SdlSoundBackend::Activity SdlSoundBackend::activity() const
