@@ -92,6 +92,7 @@ void TForm1::showEvent(QShowEvent* event)
         setWindowIcon(icon);
     }
     QWidget::showEvent(event);
+    shownForPause();
 }
 
 void TForm1::create()
@@ -110,13 +111,16 @@ void TForm1::feed(Input input)
 void TForm1::repaintChanges()
 {
     console_.screen().takeDirty(dirty_);
-    for (const Rect& r : dirty_) {
-        const QRect changed(r.left, r.top, r.width, r.height);
-        if (view_ == ConsoleView::Window)
-            update(changed);
-        else if (const QRect shown = changed & mapping().shown; !shown.isEmpty())
-            update(windowRect(shown));
-    }
+    for (const Rect& r : dirty_)
+        repaintConsoleRect(QRect(r.left, r.top, r.width, r.height));
+}
+
+void TForm1::repaintConsoleRect(const QRect& console)
+{
+    if (view_ == ConsoleView::Window)
+        update(console);
+    else if (const QRect shown = console & mapping().shown; !shown.isEmpty())
+        update(windowRect(shown));
 }
 
 ViewMapping TForm1::mapping() const
@@ -141,7 +145,7 @@ QImage TForm1::renderImage(qreal scale) const
     // window, in its device pixels.
     QImage image(int(std::ceil(kWindowWidth * scale)), int(std::ceil(kWindowHeight * scale)), QImage::Format_RGB32);
     QPainter painter(&image);
-    paintView(painter, windowView(scale), image.rect(), console_.screen(), pictures_);
+    paintView(painter, windowView(scale), image.rect(), console_.screen(), pictures_, look());
     return image;
 }
 
@@ -151,7 +155,7 @@ QImage TForm1::renderView(ConsoleView view, QSize deviceSize) const
     QPainter painter(&image);
     const ViewMapping mapping =
         view == ConsoleView::Window ? windowView(1) : fitView(shownPart(view), deviceSize);
-    paintView(painter, mapping, image.rect(), console_.screen(), pictures_);
+    paintView(painter, mapping, image.rect(), console_.screen(), pictures_, look());
     return image;
 }
 
@@ -171,7 +175,7 @@ void TForm1::paintEvent(QPaintEvent* event)
     painter.scale(1 / ratio, 1 / ratio);
     for (const QRect& area : event->region()) {
         const QRect device = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
-        paintView(painter, view, device, console_.screen(), pictures_);
+        paintView(painter, view, device, console_.screen(), pictures_, look());
     }
     painter.end();
     if (began != 0)
@@ -262,12 +266,13 @@ bool TForm1::onConsole(const QMouseEvent* event) const
 
 void TForm1::updateCursor(const QPoint& client)
 {
-    const auto id = console_.mouse().captured() ? console_.mouse().captured()
-                                                : console_.mouse().elementAt(client.x(), client.y());
+    // A button held by a key or a pad is not the pointer's.
+    const auto captured = input_.buttonHeld() ? std::nullopt : console_.mouse().captured();
+    const auto id = captured ? captured : console_.mouse().elementAt(client.x(), client.y());
     setCursor(shapeOf(id ? element(*id).cursor : Cursor::Normal));
 }
 
-void TForm1::forwardButton(QMouseEvent* event, void (Console::*handler)(int, int, MouseButton))
+void TForm1::forwardButton(QMouseEvent* event, bool down)
 {
     const auto button = buttonOf(event->button());
     if (!button)
@@ -275,7 +280,10 @@ void TForm1::forwardButton(QMouseEvent* event, void (Console::*handler)(int, int
     if (!console_.mouse().captured())
         anchor_ = consolePlace();
     const QPoint p = clientPoint(event);
-    feed([&] { (console_.*handler)(p.x(), p.y(), *button); });
+    if (down)
+        input_.mouseDown({p.x(), p.y()}, *button);
+    else
+        input_.mouseUp({p.x(), p.y()}, *button);
     updateCursor(p);
 }
 
@@ -284,7 +292,7 @@ void TForm1::mousePressEvent(QMouseEvent* event)
     // A press on a view's black border is a press beside the console's window.
     if (!onConsole(event))
         return;
-    forwardButton(event, &Console::mouseDown);
+    forwardButton(event, true);
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
@@ -294,7 +302,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event)
     // another button's release off the window is not the console's.
     if (event->button() != Qt::LeftButton && !onConsole(event))
         return;
-    forwardButton(event, &Console::mouseUp);
+    forwardButton(event, false);
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event)
@@ -304,23 +312,19 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() == Qt::NoButton && !onConsole(event))
         return;
     const QPoint p = clientPoint(event);
-    feed([&] { console_.mouseMove(p.x(), p.y()); });
+    input_.mouseMove({p.x(), p.y()});
     updateCursor(clientPoint(event)); // a drag may have moved the window
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     passKeyUp(keyReleases_.press(event->key(), event->timestamp()));
-    const int vk = virtualKeyFromQt(event->key());
-    feed([&] { console_.keyDown(vk); });
-    // The view keys mean nothing to the console, which still receives them
-    // as every key; a held key switches once.
-    if (event->isAutoRepeat())
-        return;
-    if (event->key() == Qt::Key_F11)
-        setView(view_ == ConsoleView::Fullscreen ? ConsoleView::Window : ConsoleView::Fullscreen);
-    else if (event->key() == Qt::Key_F10)
-        setView(view_ == ConsoleView::ScreenOnly ? ConsoleView::Window : ConsoleView::ScreenOnly);
+    input_.keyDown(PlayerInput::Device::Keyboard, virtualKeyFromQt(event->key()));
+    // The keys of the views and of the player's layer mean nothing to the
+    // console, which still receives them as every key; a held key acts once
+    // (a button key's repeats press nothing again either: its button is held).
+    if (!event->isAutoRepeat())
+        playerKeyDown(event->key());
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event)
@@ -332,6 +336,9 @@ void TForm1::keyReleaseEvent(QKeyEvent* event)
 void TForm1::focusOutEvent(QFocusEvent* event)
 {
     passKeyUp(keyReleases_.flush());
+    // Without the keyboard the window hears of no more releases: the buttons
+    // its keys hold are let go now rather than held for good.
+    input_.releaseButtons(PlayerInput::Device::Keyboard);
     QWidget::focusOutEvent(event);
 }
 
@@ -344,9 +351,37 @@ void TForm1::passKeyUp(std::optional<int> qtKey)
         keyUpDelay_.stop();
     if (!qtKey)
         return;
-    const int vk = virtualKeyFromQt(*qtKey);
-    feed([&] { console_.keyUp(vk); });
+    input_.keyUp(PlayerInput::Device::Keyboard, virtualKeyFromQt(*qtKey));
+    input_.buttonUp(PlayerInput::Device::Keyboard, *qtKey);
 }
+
+// What the player's input passes on reaches the console at the current time.
+void TForm1::mouseDown(ClientPoint at, MouseButton button)
+{
+    feed([&] { console_.mouseDown(at.x, at.y, button); });
+}
+
+void TForm1::mouseMove(ClientPoint at)
+{
+    feed([&] { console_.mouseMove(at.x, at.y); });
+}
+
+void TForm1::mouseUp(ClientPoint at, MouseButton button)
+{
+    feed([&] { console_.mouseUp(at.x, at.y, button); });
+}
+
+void TForm1::keyDown(int virtualKey)
+{
+    feed([&] { console_.keyDown(virtualKey); });
+}
+
+void TForm1::keyUp(int virtualKey)
+{
+    feed([&] { console_.keyUp(virtualKey); });
+}
+
+void TForm1::openMenu() { contextMenuRequested(); }
 
 void TForm1::error(const std::string& text) { showError(QString::fromStdString(text)); }
 
