@@ -51,7 +51,7 @@ QString productName() { return QString::fromUtf8(kProductName.data(), qsizetype(
 
 } // namespace
 
-TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent)
+TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent, QtTimeHost::Clock clock)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), console_(services, this),
       pictures_(std::move(pictures))
 {
@@ -66,7 +66,7 @@ TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent
     // The console opens its menu itself, on the right button's release.
     setContextMenuPolicy(Qt::PreventContextMenu);
     move(console_.windowLeft(), console_.windowTop());
-    time_ = std::make_unique<QtTimeHost>(console_, [this] { repaintChanges(); }, this);
+    time_ = std::make_unique<QtTimeHost>(console_, [this] { repaintChanges(); }, this, std::move(clock));
     keyClock_.start();
     keyUpDelay_.setSingleShot(true);
     connect(&keyUpDelay_, &QTimer::timeout, this, [this] { passKeyUp(keyReleases_.expire(keyClock_.elapsed())); });

@@ -32,7 +32,9 @@ class SoundOutput;
 
 class TForm1 final : public QWidget, private ConsoleObserver, private ConsoleInput {
 public:
-    TForm1(Console::Services services, PictureBook pictures, QWidget* parent = nullptr);
+    // The clock drives the console's time (the monotonic clock when none is
+    // given; tests give their own, to let hours go by without waiting).
+    TForm1(Console::Services services, PictureBook pictures, QWidget* parent = nullptr, QtTimeHost::Clock clock = {});
     ~TForm1() override;
 
     Console& console() { return console_; }
@@ -63,6 +65,7 @@ public:
     QImage renderImage(qreal scale = 1) const;
     // A view as it would fill a screen of `deviceSize` device pixels.
     QImage renderView(ConsoleView view, QSize deviceSize) const;
+    QtTimeHost& timeHost() { return *time_; }
 
     // --- The player's layer (unit1_player.cpp) ------------------------------
     // The options in force; each change takes effect at once. With settings
