@@ -1,59 +1,50 @@
 #include "app/display_settings.h"
 
 #include "app/command_line.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
+#include "game/score_text.h"
+#include "store/settings_location.h"
 
 namespace mombaro {
 namespace {
 
-const QString kZoomKey = QStringLiteral("Display/Zoom");
+constexpr std::string_view kGroup = "Display";
+constexpr std::string_view kZoom = "Zoom";
 
 } // namespace
 
-DisplaySettings::DisplaySettings()
-    : location_(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Farolli"),
-                          QStringLiteral("Mombaro"))
-                    .fileName()),
-      format_(QSettings::NativeFormat)
-{
-}
+DisplaySettings::DisplaySettings() : file_(settingsFilePath()) {}
 
-DisplaySettings::DisplaySettings(const QString& iniFilePath)
-    : location_(QFileInfo(iniFilePath).absoluteFilePath()), format_(QSettings::IniFormat)
-{
-}
+DisplaySettings::DisplaySettings(const QString& path) : file_(path.toStdString()) {}
 
 std::optional<int> DisplaySettings::zoom() const
 {
-    const QSettings settings(location_, format_);
-    bool number = false;
-    const int value = settings.value(kZoomKey).toString().toInt(&number);
-    if (!number || value < kMinZoom || value > kMaxZoom)
+    const std::optional<std::string> text = file_.read();
+    if (!text)
         return std::nullopt;
-    return value;
+    for (const StoredValue& value : ini::groupValues(*text, kGroup)) {
+        if (value.name != kZoom || !value.text)
+            continue;
+        const std::optional<std::int32_t> zoom = parseStoredInteger(*value.text);
+        if (zoom && *zoom >= kMinZoom && *zoom <= kMaxZoom)
+            return *zoom;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> DisplaySettings::setZoom(int zoom)
 {
-    const QString problem = QStringLiteral("Cannot remember the zoom in %1").arg(location_);
-    const QFileInfo file(location_);
-    if (!QDir().mkpath(file.absolutePath()))
-        return problem + QStringLiteral(": its folder cannot be made");
-    QSettings settings(location_, format_);
-    // A file QSettings cannot read would come back holding only the zoom:
-    // leave it alone rather than lose what else it holds.
-    if (settings.status() != QSettings::NoError)
-        return problem + QStringLiteral(": the file cannot be read");
-    if (!settings.isWritable())
-        return problem + QStringLiteral(": the file cannot be written");
-    settings.setValue(kZoomKey, QString::number(zoom));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return problem + QStringLiteral(": the file cannot be written");
-    return std::nullopt;
+    const SettingsFile::Outcome outcome =
+        file_.set(kGroup, {{std::string(kZoom), storedIntegerText(zoom)}});
+    const QString problem = QStringLiteral("Cannot remember the zoom in %1: ").arg(location());
+    switch (outcome) {
+    case SettingsFile::Outcome::Written:
+    case SettingsFile::Outcome::Unchanged: return std::nullopt;
+    case SettingsFile::Outcome::NoFolder: return problem + QStringLiteral("its folder cannot be made");
+    case SettingsFile::Outcome::Unusable:
+        return problem + QString::fromStdString(file_.unusable().value_or("it is not a regular file"));
+    case SettingsFile::Outcome::Failed: break;
+    }
+    return problem + QStringLiteral("the file cannot be written");
 }
 
 } // namespace mombaro

@@ -1,10 +1,11 @@
 #pragma once
 // The zoom the player chose with --zoom, kept for later starts in the same
 // per-user settings file as the best scores, as the value "Zoom" of the group
-// "Display". It never goes through the best-score store, and writing it
-// keeps every other value of the file as it was.
+// "Display". It is written by the settings file's checked writer, which keeps
+// every other line of the file as it was.
 
-#include <QSettings>
+#include "store/settings_file.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,8 +16,8 @@ class DisplaySettings {
 public:
     // The per-user settings file (~/.config/Farolli/Mombaro.conf on Linux).
     DisplaySettings();
-    // Any INI file of the same format (the tests).
-    explicit DisplaySettings(const QString& iniFilePath);
+    // Any settings file (the tests).
+    explicit DisplaySettings(const QString& path);
 
     // The remembered zoom, if one from 1 to 4 is stored.
     std::optional<int> zoom() const;
@@ -24,11 +25,10 @@ public:
     // file, and nothing changes.
     std::optional<QString> setZoom(int zoom);
 
-    const QString& location() const { return location_; }
+    QString location() const { return QString::fromStdString(file_.path()); }
 
 private:
-    QString location_;
-    QSettings::Format format_;
+    SettingsFile file_;
 };
 
 } // namespace mombaro

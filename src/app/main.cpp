@@ -40,9 +40,11 @@ struct BackgroundStart {
 // The windows and what they use, made in the order the program starts them,
 // and the watch that ends the program when one of them is destroyed from
 // outside.
-int runWindows(QApplication& app, BackgroundStart& background)
+int runWindows(QApplication& app, BackgroundStart& background, const QString& programName)
 {
     SettingsScoreStore store;
+    if (const auto problem = store.problem())
+        say(stderr, programName + QStringLiteral(": ") + QString::fromStdString(*problem));
     SdlAudio audio = background.audio.get();
     SystemWallClock clock;
     SoundFolderCheck sound(*audio.backend);
@@ -118,5 +120,5 @@ int main(int argc, char** argv)
     // The zoom given now is remembered for later starts, as it was asked, once
     // the program runs: a start that fails for want of a display saves nothing.
     rememberZoom(line.zoom, displaySettings, programName, stderr);
-    return runWindows(app, background);
+    return runWindows(app, background, programName);
 }

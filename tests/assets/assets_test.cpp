@@ -472,6 +472,34 @@ TEST(DesktopIcon, smallSizesAreTheWindowIcons)
     }
 }
 
+// 16 and 32 pixels are drawn for their size: every pixel one of the
+// drawing's few colours, wholly shown or wholly transparent. A reduction of
+// the large drawing has hundreds of blended colours and soft edges.
+class PixelIcon : public ::testing::TestWithParam<int> {};
+
+TEST_P(PixelIcon, hasWholePixelsOfFewColours)
+{
+    const int size = GetParam();
+    const QImage im = QImage(assetPath(QStringLiteral("icons/mombaro-%1.png").arg(size)))
+                          .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(im.isNull());
+    std::set<QRgb> colours;
+    int soft = 0;
+    for (int y = 0; y < im.height(); ++y) {
+        for (int x = 0; x < im.width(); ++x) {
+            const QRgb p = im.pixel(x, y);
+            if (qAlpha(p) != 0 && qAlpha(p) != 255)
+                ++soft;
+            else if (qAlpha(p) == 255)
+                colours.insert(p);
+        }
+    }
+    EXPECT_EQ(soft, 0) << "pixels neither shown nor transparent";
+    EXPECT_LE(colours.size(), 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, PixelIcon, ::testing::Values(16, 32));
+
 TEST(DesktopIcon, scalableIconIsAnSvgDocument)
 {
     QFile f(assetPath(QStringLiteral("icons/mombaro.svg")));
@@ -494,6 +522,51 @@ TEST(DesktopIcon, scalableIconIsAnSvgDocument)
     EXPECT_EQ(root, QStringLiteral("svg"));
     EXPECT_GE(shapes, 5);
 }
+
+// The print "JUGGLE THE PINEAPPLES!" at the lower left of the case stands
+// clear of the three pineapples under it and of every element painted over
+// the case, in the case picture of each scale.
+class CaseLabel : public ::testing::TestWithParam<int> {};
+
+TEST_P(CaseLabel, standsClearOfThePineapplesAndOfEveryElement)
+{
+    const int k = GetParam();
+    const QImage base = QImage(assetPath(k == 1 ? QStringLiteral("Im_Base.png")
+                                                : QStringLiteral("%1x/Im_Base.png").arg(k)))
+                            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(base.width(), mombaro::kWindowWidth * k);
+    // The corner below the LEFT button's caption, in window pixels.
+    const int left = 50, right = 160, top = 472, bottom = 575;
+    int lowestPrint = -1;      // in picture pixels
+    int highestFruit = 1 << 30;
+    std::vector<std::pair<int, int>> print; // window pixels holding the print's ink
+    for (int y = top * k; y < bottom * k; ++y) {
+        for (int x = left * k; x < right * k; ++x) {
+            const QColor c(base.pixel(x, y));
+            const bool navy = c.blue() > c.red() + 25 && c.red() < 140;
+            const bool fruit = c.green() > c.blue() + 50 || (c.red() > 150 && c.red() > c.blue() + 80);
+            if (navy) {
+                lowestPrint = std::max(lowestPrint, y);
+                print.emplace_back(x / k, y / k);
+            }
+            if (fruit)
+                highestFruit = std::min(highestFruit, y);
+        }
+    }
+    ASSERT_GE(lowestPrint, 0) << "no print found";
+    ASSERT_LT(highestFruit, bottom * k) << "no pineapple found";
+    EXPECT_LT(lowestPrint + k, highestFruit) << "the print runs into the pineapples: its last row is "
+                                             << lowestPrint << ", the first pineapple row " << highestFruit;
+    for (const Element& e : mombaro::catalogue()) {
+        if (e.name == "Im_Base" || e.name == "Im_BaseTop")
+            continue;
+        const auto inside = std::count_if(print.begin(), print.end(),
+                                          [&](const auto& p) { return e.place.contains(p.first, p.second); });
+        EXPECT_EQ(inside, 0) << "the print lies under " << e.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CaseLabel, ::testing::Values(1, 2, 3));
 
 TEST(Screenshot, showsTheConsoleAtTwiceItsSize)
 {

@@ -31,69 +31,58 @@ void PlantableStore::checkWritable(std::string_view name) const
         throw failedToSetData(name);
 }
 
-const MemoryStore::Value* MemoryStore::find(std::string_view name) const
+StoredValue& MemoryStore::slot(std::string_view name)
 {
-    auto it = std::find_if(values_.begin(), values_.end(),
-                           [&](const Value& v) { return sameValueName(v.name, name); });
-    return it == values_.end() ? nullptr : &*it;
+    const auto it = std::find_if(values_.begin(), values_.end(), [&](const StoredValue& v) { return v.name == name; });
+    if (it != values_.end())
+        return *it;
+    return values_.emplace_back(StoredValue{std::string(name), std::string()});
 }
 
-MemoryStore::Value& MemoryStore::slot(std::string_view name)
+bool MemoryStore::set(std::string_view name, std::string_view text)
 {
-    if (const Value* found = find(name))
-        return values_[static_cast<std::size_t>(found - values_.data())];
-    return values_.emplace_back(Value{std::string(name), {}, true});
+    slot(name).text = std::string(text);
+    return true;
+}
+
+void MemoryStore::setNonText(std::string_view name) { slot(name).text.reset(); }
+
+bool MemoryStore::remove(std::string_view name)
+{
+    std::erase_if(values_, [&](const StoredValue& v) { return v.name == name; });
+    return true;
 }
 
 std::int32_t MemoryStore::readInteger(std::string_view name, std::int32_t defaultValue)
 {
-    const Value* value = find(name);
-    if (!value)
-        return defaultValue;
-    if (!value->isText)
-        throw invalidDataType(name);
-    return parseStoredInteger(value->text).value_or(defaultValue);
+    return readScore(values_, name, defaultValue);
 }
 
-std::int32_t MemoryStore::putInteger(std::string_view name, std::int32_t value)
+std::int32_t MemoryStore::putInteger(std::string_view name, std::int32_t value) { return writeScore(*this, name, value); }
+
+void MemoryStore::put(const std::string& name, std::optional<std::string> text)
 {
-    Value& stored = slot(name);
-    if (stored.isText) {
-        if (const auto old = parseStoredInteger(stored.text); old && *old > value)
-            return *old;
-    }
-    stored.text = storedIntegerText(value);
-    stored.isText = true;
-    return value;
+    const Placement place = placeValue(values_, name);
+    slot(place.name).text = std::move(text);
+    for (const std::string& other : place.others)
+        remove(other);
 }
 
-void MemoryStore::putText(const std::string& name, const std::string& text)
-{
-    Value& stored = slot(name);
-    stored.text = text;
-    stored.isText = true;
-}
+void MemoryStore::putText(const std::string& name, const std::string& text) { put(name, text); }
 
-void MemoryStore::putNonText(const std::string& name)
-{
-    Value& stored = slot(name);
-    stored.text.clear();
-    stored.isText = false;
-}
+void MemoryStore::putNonText(const std::string& name) { put(name, std::nullopt); }
 
 std::optional<std::string> MemoryStore::text(std::string_view name) const
 {
-    const Value* value = find(name);
-    if (!value || !value->isText)
-        return std::nullopt;
-    return value->text;
+    const std::optional<std::size_t> found = findValue(values_, name);
+    return found ? values_[*found].text : std::nullopt;
 }
 
 std::map<std::string, std::int32_t> MemoryStore::integers() const
 {
     std::map<std::string, std::int32_t> all;
-    for (const Value& v : values_) {
-        if (const auto integer = v.isText ? parseStoredInteger(v.text) : std::nullopt)
+    for (const StoredValue& v : values_) {
+        if (const auto integer = v.text ? parseStoredInteger(*v.text) : std::nullopt)
             all.emplace(v.name, *integer);
     }
     return all;

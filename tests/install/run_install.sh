@@ -1,7 +1,9 @@
 #!/bin/bash
 # The installed program, as a user gets it: cpack makes the Debian package,
-# which is unpacked into a fresh prefix; its files, desktop entry, metainfo
-# and manual page are checked; its launcher then runs from a fresh $HOME on a
+# which lintian must find free of errors and warnings (and of any hardening
+# remark) and which is unpacked into a fresh prefix; its files, desktop entry,
+# metainfo and manual page are checked, and `cmake --install` into another
+# prefix names that prefix in its manual page; its launcher then runs from a fresh $HOME on a
 # private X server (Xvfb): a game with every sound channel open, F2 and F4
 # handing the installed readme and manual to the desktop (a stand-in xdg-open
 # early on the PATH logs them), and the console sharp at zoom 2.
@@ -20,7 +22,7 @@ fi
 # console at zoom 2 (766x1160).
 if [ -z "${MOMBARO_INSTALL_ON_XVFB:-}" ]; then
     for tool in xvfb-run xauth xdotool import compare convert cpack dpkg-deb dpkg-shlibdeps \
-                desktop-file-validate appstreamcli; do
+                desktop-file-validate appstreamcli lintian man; do
         command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
     done
     export MOMBARO_INSTALL_ON_XVFB=1
@@ -74,12 +76,28 @@ for library in libqt6widgets6 libsdl2-2.0 qt6-qpa-plugins fonts-liberation2; do
 done
 dpkg-deb -x "$deb" "$root" || die "dpkg-deb cannot unpack $deb"
 
+# lintian: no error and no warning; its informational remarks are shown, and
+# none may be about hardening (checked buffer functions, bind-now, PIE, RELRO).
+lintian --no-cfg --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
+lintian_status=$?
+echo "---- lintian ----"
+grep -v '^running with root privileges' "$work/lintian.log"
+echo "-----------------"
+if [ "$lintian_status" -ne 0 ]; then
+    fail "lintian reports errors or warnings, or did not run through (status $lintian_status, above)"
+elif grep -q 'hardening-' "$work/lintian.log"; then
+    fail "lintian finds the program built without some hardening (above)"
+else
+    pass "lintian: no error, no warning, no hardening remark"
+fi
+
 data=$root/usr/share/mombaro
-expected=(usr/bin/mombaro usr/libexec/mombaro/mombaro
+expected=(usr/games/mombaro usr/libexec/mombaro/mombaro
           usr/share/mombaro/readme.txt usr/share/mombaro/whatsnew.txt
+          usr/share/doc/mombaro/copyright usr/share/doc/mombaro/changelog.gz
           usr/share/applications/org.example.mombaro.desktop
           usr/share/metainfo/org.example.mombaro.metainfo.xml
-          usr/share/man/man6/mombaro.6
+          usr/share/man/man6/mombaro.6.gz
           usr/share/icons/hicolor/16x16/apps/mombaro.png usr/share/icons/hicolor/32x32/apps/mombaro.png)
 for wav in "$assets"/SOUND/*.WAV; do
     expected+=("usr/share/mombaro/SOUND/$(basename "$wav")")
@@ -93,7 +111,7 @@ for f in "${expected[@]}"; do
     [ -f "$root/$f" ] || { fail "the package lacks /$f"; missing=1; }
 done
 [ "$missing" -eq 0 ] && pass "the package holds all ${#expected[@]} expected files"
-[ -x "$root/usr/bin/mombaro" ] && [ -x "$root/usr/libexec/mombaro/mombaro" ] ||
+[ -x "$root/usr/games/mombaro" ] && [ -x "$root/usr/libexec/mombaro/mombaro" ] ||
     fail "the launcher or the program is not executable"
 
 if desktop-file-validate "$root/usr/share/applications/org.example.mombaro.desktop" >"$work/desktop.log" 2>&1; then
@@ -106,14 +124,31 @@ if appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.mombaro.
 else
     fail "appstreamcli validate: $(cat "$work/metainfo.log")"
 fi
-if command -v man >/dev/null 2>&1; then
-    page=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/mombaro.6" 2>"$work/man.log")
-    if [ -s "$work/man.log" ] || ! grep -q -- '--zoom' <<<"$page"; then
-        fail "the manual page: $(cat "$work/man.log")"
-    else
-        pass "the manual page renders without warnings"
-    fi
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/mombaro.6.gz" 2>"$work/man.log")
+if [ -s "$work/man.log" ] || ! grep -q -- '--zoom fit' <<<"$page" || ! grep -q 'F11' <<<"$page" ||
+   ! grep -q 'F10' <<<"$page"; then
+    fail "the manual page: $(cat "$work/man.log")"
+else
+    pass "the manual page renders without warnings and tells of --zoom fit, F11 and F10"
 fi
+
+# Every installed text names the prefix it is installed under: /usr in the
+# package, and wherever `cmake --install` is told.
+names_prefix() { # PAGE PREFIX
+    local text
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=300 man -l "$1" 2>/dev/null)
+    grep -qF "in $2/share/mombaro unless" <<<"$text" && ! grep -v -F "$2/" <<<"$text" | grep -q '/usr/'
+}
+names_prefix "$root/usr/share/man/man6/mombaro.6.gz" /usr &&
+    pass "the package's manual page names /usr/share/mombaro" ||
+    fail "the package's manual page names another data folder: $(zcat "$root/usr/share/man/man6/mombaro.6.gz" | grep -n share)"
+prefix=$work/elsewhere
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || die "cmake --install: $(cat "$work/install.log")"
+names_prefix "$prefix/share/man/man6/mombaro.6.gz" "$prefix" &&
+    pass "installed under $prefix, the manual page names $prefix/share/mombaro" ||
+    fail "installed under $prefix, the manual page says: $(zcat "$prefix/share/man/man6/mombaro.6.gz" | grep -n share)"
+[ -x "$prefix/games/mombaro" ] && [ -x "$prefix/libexec/mombaro/mombaro" ] && [ -f "$prefix/share/mombaro/readme.txt" ] ||
+    fail "cmake --install left out the command, the program or the data: $(cd "$prefix" && find . -maxdepth 3 | sort)"
 
 # ---------------------------------------------------------------------------
 # 2. The command line: no window for --help and --version, status 2 for bad
@@ -125,7 +160,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY SESSION_MANAGER
 cd "$HOME" || die "cannot enter $HOME"
-launcher=$root/usr/bin/mombaro
+launcher=$root/usr/games/mombaro
 conf=$HOME/.config/Farolli/Mombaro.conf
 printf '[General]\nHiscoreA=77\nHiscoreB=5\n' >"$conf"
 

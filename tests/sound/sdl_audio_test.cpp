@@ -232,6 +232,24 @@ TEST_F(SdlAudioTest, pauseHoldsEveryPlayingSoundAndTheThreadSleepsUntilItResumes
     EXPECT_FALSE(voice(Channel::Beep).playing);
 }
 
+TEST_F(SdlAudioTest, lastSoundIsFollowedByOneBufferOfSilenceBeforeTheThreadSleeps)
+{
+    // Two and a half buffers of sound at the device's own rate: three buffers
+    // carry it, the fourth is silence, and only then may the thread sleep,
+    // so the sound's end has left any converter SDL keeps behind us.
+    const std::uint32_t frames = static_cast<std::uint32_t>(audio.device->bufferFrames()) * 5 / 2;
+    const auto rate = static_cast<std::uint32_t>(audio.device->format().frequency);
+    writeFile(onDisk(".\\SOUND\\STEP.WAV"), wavBytes(frames, rate));
+    backend().open(Channel::Step, ".\\SOUND\\STEP.WAV");
+    ASSERT_TRUE(asleepAfter(0));
+    const Activity before = activity();
+
+    backend().play(Channel::Step);
+    ASSERT_TRUE(asleepAfter(before.sleeps));
+    EXPECT_EQ(activity().buffers - before.buffers, 4u) << "three buffers of sound and one of silence";
+    EXPECT_EQ(activity().sleeps, before.sleeps + 1);
+}
+
 struct BadFileCase {
     const char* name;
     std::function<void()> makeFile; // in the current directory
@@ -305,6 +323,11 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFile(onDisk(kOverWav), bytes);
                     },
                     "Cannot open sound file '.\\SOUND\\OVER.WAV': not a valid WAV file (no RIFF WAVE header)",
+                    false},
+        BadFileCase{"soundTooLong",
+                    [] { writeFile(onDisk(kOverWav), wavBytesOf(7000, 100, 1, 8)); },
+                    "Cannot open sound file '.\\SOUND\\OVER.WAV': the sound is too long (70 seconds; sounds of up "
+                    "to 60 seconds are played)",
                     false},
         BadFileCase{"hugeFile",
                     [] {

@@ -1,5 +1,6 @@
 // Decoding a WAV file into the device's format: the shipped sounds as they
-// are, other layouts converted, and files too large to be worth reading.
+// are, other layouts converted, and files too large or sounds too long to be
+// worth decoding.
 
 #include "sound/sdl/sound_file.h"
 
@@ -8,6 +9,7 @@
 #include "temp_dir.h"
 #include "wav_fixture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -139,6 +141,100 @@ TEST(SoundFileSize, limitIsTheLastSizeRead)
     const std::string overLimit = errorOf([] { sdl::decodeSoundFile(".\\SOUND\\OVER.WAV", kDeviceFormat); });
     EXPECT_EQ(atLimit.find("too large"), std::string::npos) << "a file at the limit is read: " << atLimit;
     EXPECT_NE(overLimit.find("too large (16777217 bytes"), std::string::npos);
+}
+
+// The length a file declares, not its size, decides what it costs decoded: a
+// few kilobytes at a hundred samples a second become megabytes at the
+// device's rate. Every file here is small, refused or not.
+struct LengthCase {
+    const char* name;
+    std::uint32_t rate;
+    std::uint16_t channels;
+    std::uint16_t bits;
+    std::uint32_t frames;
+    const char* refusal; // what follows the file's name; empty: decoded
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(SoundLength, soundsLongerThanAMinuteAreRefusedBeforeTheyAreConverted)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    const LengthCase& c = GetParam();
+    writeFile(fs::path("SOUND") / "START.WAV", wavBytesOf(c.frames, c.rate, c.channels, c.bits));
+
+    if (*c.refusal != '\0') {
+        EXPECT_EQ(errorOf([] { sdl::decodeSoundFile(".\\SOUND\\START.WAV", kDeviceFormat); }),
+                  std::string("Cannot open sound file '.\\SOUND\\START.WAV': ") + c.refusal);
+        return;
+    }
+    const auto sound = sdl::decodeSoundFile(".\\SOUND\\START.WAV", kDeviceFormat);
+    const double seconds = static_cast<double>(sound->samples.size()) / kDeviceFormat.frequency;
+    EXPECT_NEAR(seconds, static_cast<double>(c.frames) / c.rate, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundLength,
+    ::testing::Values(
+        LengthCase{"aMinuteExactly", 1000, 1, 16, 60000, ""},
+        LengthCase{"oneFramePastAMinute", 1000, 1, 16, 60001,
+                   "the sound is too long (61 seconds; sounds of up to 60 seconds are played)"},
+        // The length is counted in frames: a stereo minute is a minute.
+        LengthCase{"stereoMinute", 1000, 2, 16, 60000, ""},
+        LengthCase{"eightBitMinute", 1000, 1, 8, 60000, ""},
+        // 7 kB that would decode to 3 MB; at a megabyte, 2 GB.
+        LengthCase{"hundredSamplesASecond", 100, 1, 8, 7000,
+                   "the sound is too long (70 seconds; sounds of up to 60 seconds are played)"},
+        LengthCase{"oneSampleASecond", 1, 1, 8, 61,
+                   "the sound is too long (61 seconds; sounds of up to 60 seconds are played)"}),
+    [](const ::testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
+
+// SDL's allocations from the given size on fail, as when memory runs short;
+// smaller ones go to SDL's own allocator as before. One at a time.
+class SdlAllocationLimit {
+public:
+    explicit SdlAllocationLimit(std::size_t limit)
+    {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        limit_ = limit;
+        SDL_SetMemoryFunctions(&limitedMalloc, &limitedCalloc, &limitedRealloc, free_);
+    }
+    ~SdlAllocationLimit() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    SdlAllocationLimit(const SdlAllocationLimit&) = delete;
+    SdlAllocationLimit& operator=(const SdlAllocationLimit&) = delete;
+
+private:
+    static void* SDLCALL limitedMalloc(std::size_t size) { return size >= limit_ ? nullptr : malloc_(size); }
+    static void* SDLCALL limitedCalloc(std::size_t n, std::size_t size)
+    {
+        return n * size >= limit_ ? nullptr : calloc_(n, size);
+    }
+    static void* SDLCALL limitedRealloc(void* p, std::size_t size)
+    {
+        return size >= limit_ ? nullptr : realloc_(p, size);
+    }
+
+    static inline SDL_malloc_func malloc_ = nullptr;
+    static inline SDL_calloc_func calloc_ = nullptr;
+    static inline SDL_realloc_func realloc_ = nullptr;
+    static inline SDL_free_func free_ = nullptr;
+    static inline std::size_t limit_ = 0;
+};
+
+TEST(SoundFileMemory, sdlRunningOutOfMemoryIsToldAsSuchNotAsABadFile)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    // Two megabytes of samples, which SDL reads in one allocation.
+    writeFile(fs::path("SOUND") / "MISS.WAV", wavBytes(1024 * 1024, 22050));
+    sdl::decodeSoundFile(".\\SOUND\\MISS.WAV", kDeviceFormat); // loads SDL, which allocates on the way
+
+    SdlAllocationLimit limit(1024 * 1024);
+    EXPECT_EQ(errorOf([] { sdl::decodeSoundFile(".\\SOUND\\MISS.WAV", kDeviceFormat); }),
+              "Cannot open sound file '.\\SOUND\\MISS.WAV': there is not enough memory to load it");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <string>
 
 namespace mombaro::testing {
@@ -107,6 +108,18 @@ TEST_F(SoundLibraryTest, fileThatFailedToPreloadIsTriedAgainWhenOpened)
     files.failing.clear();
     EXPECT_NO_THROW(library.get(".\\SOUND\\BEEP.WAV"));
     EXPECT_EQ(files.decodes[".\\SOUND\\BEEP.WAV"], 2);
+}
+
+TEST_F(SoundLibraryTest, memoryRunningOutCostsTheSoundNotTheProgram)
+{
+    SoundLibrary starved([](std::string_view) -> std::shared_ptr<const Sound> { throw std::bad_alloc(); });
+
+    EXPECT_NO_THROW(starved.preload(".\\SOUND\\START.WAV"));
+    EXPECT_EQ(errorOf([&] { starved.get(".\\SOUND\\START.WAV"); }),
+              "Cannot open sound file '.\\SOUND\\START.WAV': there is not enough memory to load it");
+    EXPECT_EQ(errorOf([&] { starved.get(".\\SOUND\\START.WAV"); }),
+              "Cannot open sound file '.\\SOUND\\START.WAV': there is not enough memory to load it")
+        << "told again like any failed file";
 }
 
 } // namespace

@@ -7,21 +7,14 @@
 #include "store/settings_score_store.h"
 
 #include "error_of.h"
-#include "file_bytes.h"
-#include "plant.h"
-
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "temp_dir.h"
+#include "text_file.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace mombaro::testing {
@@ -61,24 +54,19 @@ protected:
         if (user->failed())
             GTEST_SKIP() << "running as root and cannot act as another user";
         dir.emplace();
-        ASSERT_TRUE(dir->isValid());
-        folder = dir->filePath(QStringLiteral("Farolli"));
-        path = folder + QStringLiteral("/Mombaro.ini");
+        folder = dir->path() / "Farolli";
+        path = (folder / "Mombaro.conf").string();
 
         // A store as a real game leaves it, hand-written so a rewrite would
         // show in the bytes.
-        QDir().mkpath(folder);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("; best scores\n[General]\nhiscorea=120\nHiscoreB=45\n");
-        file.close();
-        before = readBytes(path);
+        writeText(path, "; best scores\n[General]\nhiscorea=120\nHiscoreB=45\n");
+        before = fileText(path);
     }
     void TearDown() override
     {
         if (dir) {
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         }
         dir.reset();
         user.reset();
@@ -88,24 +76,24 @@ protected:
     void expectWriteFailsAndChangesNothing(SettingsScoreStore& store)
     {
         EXPECT_EQ(errorOf([&] { store.writeInteger("HiScoreA", 999); }), "Failed to set data for 'HiScoreA'");
-        EXPECT_EQ(readBytes(path), before) << "the stored file is untouched";
+        EXPECT_EQ(fileText(path), before) << "the stored file is untouched";
         EXPECT_EQ(store.readInteger("HiscoreA", 0), 120) << "the failed value is not read back";
         EXPECT_EQ(SettingsScoreStore(path).readInteger("HiscoreA", 0), 120);
         EXPECT_EQ(store.readInteger("HiscoreB", 0), 45);
     }
 
     std::optional<AsUnprivilegedUser> user;
-    std::optional<QTemporaryDir> dir;
-    QString folder;
-    QString path;
-    QByteArray before;
+    std::optional<TempDir> dir;
+    std::filesystem::path folder;
+    std::string path;
+    std::string before;
 };
 
 TEST_F(FailedWriteTest, readOnlyFile)
 {
     SettingsScoreStore store(path);
     ASSERT_EQ(store.readInteger("HiscoreA", 0), 120);
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     expectWriteFailsAndChangesNothing(store);
 }
 
@@ -115,7 +103,7 @@ TEST_F(FailedWriteTest, folderThatTakesNoNewFile)
     // here, and that is what must not happen.
     SettingsScoreStore store(path);
     ASSERT_EQ(store.readInteger("HiscoreA", 0), 120);
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     expectWriteFailsAndChangesNothing(store);
 }
 
@@ -124,22 +112,14 @@ TEST_F(FailedWriteTest, writeCutOffHalfway)
     // A write that stops partway, as at a crash or a full disk: the system
     // refuses to let any file grow past a few bytes more than the old one.
     SettingsScoreStore store(path);
-    plantText(path, "Padding", std::string(4000, 'x'));
-    before = readBytes(path);
+    writeText(path, before + "Padding=" + std::string(4000, 'x') + "\n");
+    before = fileText(path);
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 2048;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
+    std::optional<FileSizeLimit> limit(2048);
     const std::string error = errorOf([&] { store.writeInteger("HiScoreA", 999); });
-
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.reset();
     EXPECT_EQ(error, "Failed to set data for 'HiScoreA'");
-    EXPECT_EQ(readBytes(path), before) << "the old file stays whole";
+    EXPECT_EQ(fileText(path), before) << "the old file stays whole";
     EXPECT_EQ(store.readInteger("HiscoreA", 0), 120);
 
     // Once writing works again, the write goes through.

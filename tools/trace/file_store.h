@@ -1,5 +1,5 @@
 #pragma once
-// --store FILE: the real per-user store format, kept in FILE.
+// --store FILE: the best scores in the real settings file format, in FILE.
 
 #include "memory_store.h"
 
@@ -8,6 +8,8 @@
 
 namespace mombaro {
 
+// A store file that cannot be used (a folder, a device, too large) is said
+// once on standard error; the run goes on with an empty store.
 std::unique_ptr<testing::PlantableStore> openFileStore(const std::string& path);
 
 } // namespace mombaro

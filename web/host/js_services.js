@@ -1,5 +1,5 @@
 // What the console core asks of the page, synchronously: sounds, the time of
-// day and the best-score store. The page hands its implementations in as
+// day and the browser's storage, in which the core keeps the best scores. The page hands its implementations in as
 // Module.services when it creates the module.
 mergeInto(LibraryManager.library, {
   // path: the sound file relative to the page ('SOUND/START.WAV').
@@ -19,10 +19,10 @@ mergeInto(LibraryManager.library, {
       : [d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds()];
     for (var i = 0; i < 4; ++i) HEAP32[(parts >> 2) + i] = p[i];
   },
-  // The stored text (malloc'd, freed by the caller), or 0 when there is none.
-  mb_js_store_read__deps: ['malloc'],
-  mb_js_store_read: function (name) {
-    var text = Module.services.storeRead(UTF8ToString(name));
+  // A copy of a string for the core (malloc'd, freed by the core), or 0 for
+  // none.
+  $mbCopy__deps: ['malloc'],
+  $mbCopy: function (text) {
     if (text === null || text === undefined) return 0;
     text = String(text);
     var size = lengthBytesUTF8(text) + 1;
@@ -31,8 +31,25 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(text, buffer, size);
     return buffer;
   },
-  // 1 when stored, 0 when the browser refused the write.
-  mb_js_store_write: function (name, text) {
-    return Module.services.storeWrite(UTF8ToString(name), UTF8ToString(text)) ? 1 : 0;
+  // The browser's storage as a plain store of named texts: how many keys,
+  // the key at an index (0 for none, or for one a C string cannot carry),
+  // the text of a key (0 for none); set and remove give 1 when done.
+  mb_js_store_size: function () {
+    return Module.services.storeSize() | 0;
+  },
+  mb_js_store_key__deps: ['$mbCopy'],
+  mb_js_store_key: function (index) {
+    var key = Module.services.storeKey(index);
+    return key === null || key === undefined || String(key).indexOf('\0') >= 0 ? 0 : mbCopy(key);
+  },
+  mb_js_store_get__deps: ['$mbCopy'],
+  mb_js_store_get: function (key) {
+    return mbCopy(Module.services.storeGet(UTF8ToString(key)));
+  },
+  mb_js_store_set: function (key, text) {
+    return Module.services.storeSet(UTF8ToString(key), UTF8ToString(text)) ? 1 : 0;
+  },
+  mb_js_store_remove: function (key) {
+    return Module.services.storeRemove(UTF8ToString(key)) ? 1 : 0;
   },
 });

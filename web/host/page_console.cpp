@@ -10,8 +10,9 @@
 #include "catalogue_json.h"
 #include "display/catalogue.h"
 #include "game/console.h"
-#include "game/score_text.h"
+#include "game/score_store.h"
 #include "platform/error.h"
+#include "platform/product.h"
 #include "platform/program_names.h"
 #include "sound/sound_files.h"
 
@@ -21,16 +22,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 extern "C" {
 // Provided by js_services.js.
 int mb_js_sound_open(int channel, const char* fileName);
 void mb_js_sound_call(int channel, int call);
 void mb_js_time_of_day(int utc, int* parts);
-char* mb_js_store_read(const char* name);
-int mb_js_store_write(const char* name, const char* text);
+int mb_js_store_size();
+char* mb_js_store_key(int index);
+char* mb_js_store_get(const char* key);
+int mb_js_store_set(const char* key, const char* text);
+int mb_js_store_remove(const char* key);
 }
 
 namespace mombaro {
@@ -66,30 +73,75 @@ private:
     }
 };
 
-// The browser's storage: one text per name, names matched without regard to
-// case by the page. It holds only text, so every value reads as text.
+// A string the page made with malloc, taken over; none for a null pointer.
+std::optional<std::string> taken(char* text)
+{
+    if (!text)
+        return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+// The browser's storage (localStorage) as a plain store of named texts: the
+// keys that start with a prefix (in any letter case), in the order of the
+// keys. Its texts end at a zero character.
+class BrowserStorage final : public TextStore {
+public:
+    explicit BrowserStorage(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    std::vector<StoredValue> values() const override
+    {
+        std::vector<StoredValue> all;
+        const int size = mb_js_store_size();
+        for (int i = 0; i < size; ++i) {
+            const std::optional<std::string> key = taken(mb_js_store_key(i));
+            if (!key || !sameValueName(std::string_view(*key).substr(0, prefix_.size()), prefix_))
+                continue;
+            if (std::optional<std::string> text = taken(mb_js_store_get(key->c_str())))
+                all.push_back({*key, std::move(text)});
+        }
+        std::sort(all.begin(), all.end(), [](const StoredValue& a, const StoredValue& b) { return a.name < b.name; });
+        return all;
+    }
+    bool set(std::string_view name, std::string_view text) override
+    {
+        return mb_js_store_set(std::string(name).c_str(), std::string(text).c_str()) != 0;
+    }
+    bool remove(std::string_view name) override { return mb_js_store_remove(std::string(name).c_str()) != 0; }
+
+private:
+    std::string prefix_;
+};
+
+// The best scores in the browser's storage, under keys "Farolli/Mombaro/<name>"
+// matched without regard to letter case as a whole, as the registry's key and
+// value names are: the rules are every store's (game/score_store.h). Another
+// tab of the page may store a better score at any time; a write never lowers
+// it.
 class PageStore final : public ScoreStore {
 public:
     std::int32_t readInteger(std::string_view name, std::int32_t defaultValue) override
     {
-        char* text = mb_js_store_read(std::string(name).c_str());
-        if (!text)
-            return defaultValue;
-        const std::string value(text);
-        std::free(text);
-        return parseStoredInteger(value).value_or(defaultValue);
+        return readScore(storage_.values(), key(name), defaultValue);
     }
     std::int32_t writeInteger(std::string_view name, std::int32_t value) override
     {
-        // A best score is never lowered (another tab may have set a better one).
-        const std::int32_t stored = readInteger(name, value);
-        if (stored > value)
-            return stored;
-        const std::string key(name);
-        if (!mb_js_store_write(key.c_str(), storedIntegerText(value).c_str()))
-            throw failedToSetData(name);
-        return value;
+        try {
+            return writeScore(storage_, key(name), value);
+        } catch (const ConsoleError&) {
+            throw failedToSetData(name); // the value's name, as every store says it
+        }
     }
+
+private:
+    static std::string prefix()
+    {
+        return std::string(kSettingsOrganisation) + '/' + std::string(kSettingsApplication) + '/';
+    }
+    static std::string key(std::string_view name) { return prefix() + std::string(name); }
+
+    BrowserStorage storage_{prefix()};
 };
 
 class PageHost final : public ConsoleObserver {

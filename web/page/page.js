@@ -9,7 +9,6 @@
 (function () {
   const WIDTH = 383;
   const HEIGHT = 580;
-  const STORE_PREFIX = 'Farolli/Mombaro/';
   const MENU_KEYS = { 112: 'about', 113: 'readme', 114: 'whatsnew', 115: 'manual', 27: 'exit' };
 
   const $ = (id) => document.getElementById(id);
@@ -227,41 +226,42 @@
   };
 
   // ---------------------------------------------------------------------------
-  // Best scores in localStorage under 'Farolli/Mombaro/<name>', names matched
-  // without regard to case. A browser that refuses the storage altogether
-  // reads as an empty store; a refused write fails the write.
-
-  // Letter case is ignored as the core's stores ignore it: A-Z only, no other
-  // character folded.
-  const asciiLower = (text) => text.replace(/[A-Z]/g, (c) => c.toLowerCase());
-
-  function storageKeys(name) {
-    const wanted = asciiLower(STORE_PREFIX + name);
-    const keys = [];
-    for (let i = 0; i < localStorage.length; ++i) {
-      const key = localStorage.key(i);
-      if (key !== null && asciiLower(key) === wanted) keys.push(key);
-    }
-    // The key spelled exactly alike first, then the others in a fixed order.
-    keys.sort((a, b) => (a === STORE_PREFIX + name ? -1 : b === STORE_PREFIX + name ? 1 : a < b ? -1 : a > b ? 1 : 0));
-    return keys;
-  }
-
+  // The browser's storage, a plain store of named texts for the core, which
+  // keeps the best scores in it under its own names and rules. A browser that
+  // refuses the storage altogether gives an empty store that takes no write.
   const storeServices = {
-    storeRead(name) {
+    storeSize() {
       try {
-        const keys = storageKeys(name);
-        return keys.length ? localStorage.getItem(keys[0]) : null;
+        return localStorage.length;
+      } catch (e) {
+        return 0;
+      }
+    },
+    storeKey(index) {
+      try {
+        return localStorage.key(index);
       } catch (e) {
         return null;
       }
     },
-    storeWrite(name, text) {
+    storeGet(key) {
       try {
-        const keys = storageKeys(name);
-        const key = keys.length ? keys[0] : STORE_PREFIX + name;
+        return localStorage.getItem(key);
+      } catch (e) {
+        return null;
+      }
+    },
+    storeSet(key, text) {
+      try {
         localStorage.setItem(key, text);
-        keys.slice(1).forEach((other) => localStorage.removeItem(other));
+        return true;
+      } catch (e) {
+        return false;
+      }
+    },
+    storeRemove(key) {
+      try {
+        localStorage.removeItem(key);
         return true;
       } catch (e) {
         return false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace mombaro::sdl {
@@ -14,6 +15,10 @@ struct OutputFormat {
     int frequency = 22050;
     int channels = 1;
 };
+
+// Why a sound was not loaded when memory ran out on the way: the program goes
+// on without that sound, as without any other file it cannot read.
+inline constexpr std::string_view kOutOfMemory = "there is not enough memory to load it";
 
 struct Sound {
     // Interleaved frames in the output format the sound was decoded for.

@@ -80,6 +80,23 @@ std::vector<char> readAll(std::string_view programName, const fs::path& path)
     return bytes;
 }
 
+// Refuses a sound that would play longer than kMaxSoundSeconds, from what the
+// WAV file declares, before anything is converted: a sound's decoded size
+// follows from its length at the device's rate, not from its file's size.
+void checkLength(std::string_view programName, const SDL_AudioSpec& spec, Uint32 dataBytes)
+{
+    const std::uint64_t frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8u * std::uint64_t{spec.channels};
+    if (frameBytes == 0 || spec.freq <= 0)
+        fail(programName, "not a valid WAV file (no sample rate or sample size)");
+    const std::uint64_t frames = dataBytes / frameBytes;
+    const auto rate = static_cast<std::uint64_t>(spec.freq);
+    if (frames > rate * kMaxSoundSeconds) {
+        const std::uint64_t seconds = (frames + rate - 1) / rate;
+        fail(programName, "the sound is too long (" + std::to_string(seconds) + " seconds; sounds of up to " +
+                              std::to_string(kMaxSoundSeconds) + " seconds are played)");
+    }
+}
+
 bool hasWaveHeader(const std::vector<char>& bytes)
 {
     const std::string_view data(bytes.data(), bytes.size());
@@ -121,12 +138,18 @@ std::shared_ptr<const Sound> decodeSoundFile(std::string_view programName, const
     SDL_AudioSpec spec{};
     WavBuffer wav;
     SDL_RWops* source = library->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!source || !library->LoadWAV_RW(source, 1, &spec, &wav.data, &wav.length))
-        fail(programName, "not a valid WAV file (" + std::string(library->GetError()) + ")");
+    if (!source || !library->LoadWAV_RW(source, 1, &spec, &wav.data, &wav.length)) {
+        const std::string reason = library->GetError();
+        // SDL's own words when its allocation failed: the file may be fine.
+        if (reason == "Out of memory")
+            fail(programName, std::string(kOutOfMemory));
+        fail(programName, "not a valid WAV file (" + reason + ")");
+    }
 
     // A WAV file without samples is a sound of no length: playing it is silence.
     if (wav.length == 0)
         return std::make_shared<Sound>();
+    checkLength(programName, spec, wav.length);
 
     // Converted once here, so the audio thread only adds samples together.
     // (In one go: SDL's streaming converter loses the last few hundred frames

@@ -2,8 +2,26 @@
 
 #include "platform/error.h"
 #include "sound/sdl/file_path.h"
+#include "sound/sound_files.h"
+
+#include <new>
 
 namespace mombaro::sdl {
+
+namespace {
+
+// Decodes the file, turning a failed allocation into the file's error: memory
+// running out while a sound loads costs that sound, never the program.
+std::shared_ptr<const Sound> decodeOrFail(const SoundLibrary::Decoder& decode, std::string_view programName)
+{
+    try {
+        return decode(programName);
+    } catch (const std::bad_alloc&) {
+        throw soundFileError(programName, kOutOfMemory);
+    }
+}
+
+} // namespace
 
 std::shared_ptr<const Sound> SoundLibrary::get(std::string_view programName)
 {
@@ -12,7 +30,7 @@ std::shared_ptr<const Sound> SoundLibrary::get(std::string_view programName)
     if (found == entries_.end()) {
         Entry entry;
         try {
-            entry.sound = decode_(programName);
+            entry.sound = decodeOrFail(decode_, programName);
         } catch (const ConsoleError& e) {
             entry.error = e.what();
         }
@@ -29,7 +47,7 @@ void SoundLibrary::preload(std::string_view programName)
     if (entries_.count(path) != 0)
         return;
     try {
-        entries_.emplace(path, Entry{decode_(programName), {}});
+        entries_.emplace(path, Entry{decodeOrFail(decode_, programName), {}});
     } catch (const ConsoleError&) {
         // Shown when the program opens the file, with the cause found then.
     }

@@ -21,7 +21,8 @@ namespace mombaro::sdl {
 class SoundLibrary {
 public:
     // Reads and decodes one file named as the program names it; throws
-    // ConsoleError with the text to show when it cannot.
+    // ConsoleError with the text to show when it cannot (std::bad_alloc is
+    // taken as such an error too).
     using Decoder = std::function<std::shared_ptr<const Sound>(std::string_view programName)>;
 
     explicit SoundLibrary(Decoder decode) : decode_(std::move(decode)) {}

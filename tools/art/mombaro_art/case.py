@@ -1,6 +1,7 @@
 """The full-colour pictures: the open case, the cover, the console buttons,
 the window icons, the splash picture and the About picture."""
 
+import math
 import os
 
 from PIL import Image, ImageDraw
@@ -143,9 +144,10 @@ def _controls(c, raised=False, lit_left=False, lit_right=False):
         c.fill(ellipse(x + w / 2.0, y + h / 2.0, w / 2.0 + 1.0, h / 2.0 + 1.0), (90, 96, 120))
         c.fill(ellipse(x + w / 2.0, y + h / 2.0, w / 2.0 - 0.5, h / 2.0 - 0.5), HOLE)
         c.text(x + w / 2.0, 562, label, font(7), (236, 236, 230))
-    # the lower left: the pineapple emblem and a line of print
-    c.text(104, 498, "JUGGLE THE", font(8), NAVY)
-    c.text(104, 510, "PINEAPPLES!", font(8), NAVY)
+    # the lower left: a line of print, and under it, clear of the middle
+    # pineapple's crown, the pineapple emblem
+    c.text(104, 483, "JUGGLE THE", font(8), NAVY)
+    c.text(104, 494, "PINEAPPLES!", font(8), NAVY)
     for k, x in enumerate((78, 104, 130)):
         _emblem_pineapple(c, x, 538 - (8 if k == 1 else 0), 1.15)
 
@@ -352,9 +354,10 @@ def _icon_shapes():
         ("ellipse", 16, 16, 14.5, 14.5, rgb("HAIR")),
         ("ellipse", 16, 18, 12.0, 12.0, rgb("SKIN")),
     ]
-    # hair fringe
-    for x in (8, 13, 18, 23):
-        shapes.append(("polygon", [(x - 4, 5), (x + 3, 5), (x + 1, 10)], rgb("HAIR")))
+    # hair fringe, inside the hair's circle
+    for points in ([(6, 6), (11, 5), (9, 10)], [(9, 5), (16, 5), (14, 10)], [(14, 5), (21, 5), (19, 10)],
+                   [(19, 5), (25.5, 6), (24, 10)]):
+        shapes.append(("polygon", points, rgb("HAIR")))
     shapes += [
         ("ellipse", 11, 15, 1.8, 2.6, dark),
         ("ellipse", 21, 15, 1.8, 2.6, dark),
@@ -365,8 +368,95 @@ def _icon_shapes():
     return shapes
 
 
+# The face drawn pixel by pixel for 16 x 16, where a reduction of the large
+# drawing would blur the eyes, nose and mouth into the skin: one colour per
+# pixel, no partial transparency.
+ICON16 = (
+    "......oooo......",
+    "....oohhhhoo....",
+    "...ohhhhhhhho...",
+    "..ohhhhhhhhhho..",
+    ".ohhhshsshshhho.",
+    ".ohssssssssssho.",
+    "ohhssessssesshho",
+    "ohsssessssesssho",
+    "ohsssessssesssho",
+    "ohssssnwnnssssho",
+    ".ohsssnnnnsssho.",
+    ".ohssssssssssho.",
+    "..ohsmssssmsho..",
+    "...ohsmmmmsho...",
+    "....ohssssho....",
+    "......oooo......",
+)
+
+
+def _icon_colours():
+    rgb = lambda n: LCD.rgb[LCD[n]]
+    return {"o": (40, 24, 16), "h": rgb("HAIR"), "s": rgb("SKIN"), "e": (20, 20, 24), "n": rgb("RED"),
+            "w": (255, 200, 190), "m": rgb("DRED")}
+
+
+def _grid_icon(rows):
+    colours = _icon_colours()
+    im = Image.new("RGBA", (len(rows[0]), len(rows)), (0, 0, 0, 0))
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch != ".":
+                im.putpixel((x, y), colours[ch] + (255,))
+    return im
+
+
+def _covers(shape, x, y):
+    """Whether the point (x, y) of the 32 x 32 grid lies in the shape."""
+    kind = shape[0]
+    if kind == "ellipse":
+        _, cx, cy, rx, ry, _ = shape
+        return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+    if kind == "polygon":
+        pts, inside = shape[1], False
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                inside = not inside
+        return inside
+    _, cx, cy, rx, ry, a0, a1, width, _ = shape
+    outer = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+    inner = ((x - cx) / (rx - width)) ** 2 + ((y - cy) / (ry - width)) ** 2
+    angle = math.degrees(math.atan2((y - cy) / ry, (x - cx) / rx)) % 360
+    return outer <= 1 < inner and a0 <= angle <= a1
+
+
+def _sampled_icon(size):
+    """The face at a size whose pixels are big enough for its parts: each
+    pixel takes the colour of the last shape under its centre, so the edges
+    are whole pixels and only the drawing's own colours appear."""
+    shapes = _icon_shapes()
+    im = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    k = 32.0 / size
+    for py in range(size):
+        for px in range(size):
+            x, y = (px + 0.5) * k, (py + 0.5) * k
+            for shape in reversed(shapes):
+                if _covers(shape, x, y):
+                    im.putpixel((px, py), tuple(shape[-1]) + (255,))
+                    break
+    return im
+
+
+def window_icon16(k=1):
+    """The 16-pixel face at scale k: designed pixel by pixel, so at 2x and 3x
+    each of its pixels becomes a block, like the LCD's lettering."""
+    im = _grid_icon(ICON16)
+    return im if k == 1 else im.resize((16 * k, 16 * k), Image.NEAREST)
+
+
 def icon(size):
-    """The juggler's face on a transparent background, size x size."""
+    """The juggler's face on a transparent background, size x size: drawn
+    pixel by pixel at 16 and 32, reduced from a large drawing above."""
+    if size == 16:
+        return window_icon16()
+    if size == 32:
+        return _sampled_icon(32)
     s = 8
     big = Image.new("RGBA", (size * s, size * s), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
@@ -387,7 +477,6 @@ def icon(size):
 
 def icon_svg():
     """The same face as a scalable SVG document (text)."""
-    import math
 
     def num(v):
         return ("%.3f" % v).rstrip("0").rstrip(".")

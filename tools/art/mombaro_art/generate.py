@@ -74,8 +74,9 @@ def write_scale(k, pics, colour, folder):
         im.save(os.path.join(folder, name + ".png"), optimize=True)
     all_pics = dict(pics)
     all_pics.update(colour)
-    # the window icons: icon16 at 2x is the 32-pixel drawing, and so on
-    case.icon(16 * k).save(os.path.join(folder, "icon16.png"), optimize=True)
+    # the window icons: icon32 at 2x is the 64-pixel drawing, and so on;
+    # icon16 is drawn pixel by pixel and keeps its pixels as blocks
+    case.window_icon16(k).save(os.path.join(folder, "icon16.png"), optimize=True)
     case.icon(32 * k).save(os.path.join(folder, "icon32.png"), optimize=True)
     case.piccina(all_pics, k).save(os.path.join(folder, "Im_Piccina.png"), optimize=True)
     case.foto(k).save(os.path.join(folder, "Im_Foto.png"), optimize=True)
