@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace mombaro {
@@ -23,7 +24,10 @@ public:
     }
 
     const PlayerOptions& options() const { return options_; }
-    void listen(Listener listener) { listeners_.push_back(std::move(listener)); }
+    // Listeners hear of every change from then on, until they stop by the
+    // number listen gave them.
+    int listen(Listener listener);
+    void stopListening(int listener);
 
     // Takes effect whatever the store says; when the changed values cannot
     // be kept, one line for the user says so (the same line once a run).
@@ -32,7 +36,8 @@ public:
 private:
     OptionsStore& store_;
     PlayerOptions options_;
-    std::vector<Listener> listeners_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 0;
     std::optional<QString> toldProblem_;
 };
 

@@ -199,8 +199,9 @@ TEST(CommandLineOptions, aNumberOutOfRangeOrGivenTwiceIsRefusedSayingWhy)
     for (const Case& c : cases) {
         const CommandLine line = parseCommandLine(QStringList{QStringLiteral("mombaro")} + c.arguments);
         EXPECT_EQ(line.action, CommandLine::Action::Refuse) << c.arguments.join(' ').toStdString();
-        if (c.said)
+        if (c.said) {
             EXPECT_EQ(line.problem.toStdString(), c.said);
+        }
     }
 }
 
