@@ -1,0 +1,157 @@
+#!/bin/bash
+# The player's options in the real program on a real X server (Xvfb, no
+# window manager), driven by real key events: button keys open the cover and
+# start a game, unlit segments show faintly, P pauses (the screen stands
+# still under a PAUSED mark) and resumes, F9 opens the options window, and M
+# is kept in the settings file's own group beside the best scores.
+#
+# Usage: run_options.sh PROGRAM ASSETS_DIR
+#
+# Every wait polls with a deadline.
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 PROGRAM ASSETS_DIR" >&2
+    exit 2
+fi
+program=$(readlink -f "$1")
+assets=$(readlink -f "$2")
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "FAIL: the options test needs $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/mombaro-options.XXXXXX") || exit 1
+started=$(date +%s%3N)
+failures=0
+pid=""
+server=""
+# shellcheck source=../lib/checks.sh
+source "$(dirname "$(readlink -f "$0")")/../lib/checks.sh"
+
+cleanup() {
+    local status=$?
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    if [ "$status" -ne 0 ] || [ "$failures" -gt 0 ]; then
+        echo "---- program output ----"
+        cat "$log" 2>/dev/null
+        echo "Screenshots and program output kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY SESSION_MANAGER QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+mkdir -p "$XDG_CONFIG_HOME/Farolli" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+settings=$XDG_CONFIG_HOME/Farolli/Mombaro.conf
+log=$work/program.log
+
+fd_file=$work/display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
+server=$!
+deadline=$(($(now_ms) + 10000))
+until [ -s "$fd_file" ] || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.05; done
+[ -s "$fd_file" ] || die "Xvfb did not start"
+DISPLAY=":$(head -n 1 "$fd_file")"
+export DISPLAY
+
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+shot() { import -window root "$work/$1.png" 2>/dev/null && echo "$work/$1.png"; }
+# md5 of the raw RGB bytes of a crop, the same for a screenshot and a picture
+crop_md5() { convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+# A place on the console (client pixels WxH+X+Y) on the screen, the console at 320,0.
+on_console() {
+    local w h x y
+    IFS='x+' read -r w h x y <<<"$1"
+    echo "${w}x${h}+$((320 + x))+$y"
+}
+key() { xdotool key --window "$console" "$@"; }
+
+printf '[General]\nHiscoreA=77\n' >"$settings"
+(cd "$assets" && exec "$program" --button-keys --faint-segments --mute) >>"$log" 2>&1 &
+pid=$!
+splash_up() { [ -n "$(window_named '^About Mombaro\.\.\.$')" ]; }
+poll 10000 splash_up || die "no splash window"
+splash=$(window_named '^About Mombaro\.\.\.$')
+xdotool mousemove --window "$splash" 124 284 click 1
+on_screen() { console=$(window_named '^Mombaro Simulator$') && [ "$(geometry "$console" | cut -d' ' -f1)" = 320 ]; }
+poll 5000 on_screen || die "PLAY did not bring the console to 320,0"
+xdotool mousemove 1000 700 # off the console, where no hint opens
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$console" ]; }
+poll 3000 focused || xdotool windowfocus --sync "$console"
+
+# O opens the cover as a click on OPEN would.
+tab=$(on_console 81x41+151+279)
+cover=$(crop_md5 "$assets/Im_BaseTop.png" 81x41+151+279)
+key o
+opened() { s=$(shot 10-open) && [ "$(crop_md5 "$s" "$tab")" != "$cover" ]; }
+if poll 3000 opened; then pass "O opens the cover"; else die "O did not open the cover"; fi
+
+# Held ACL blanks every segment: the juggler's body at position 2 shows
+# faintly, neither lit nor the dark case.
+body=21x29+130+156
+lit=$(crop_md5 "$assets/Im_Gogo2.png" 21x29+5+0)
+dark=$(crop_md5 "$assets/Im_Base.png" "$body")
+xdotool keydown --window "$console" c
+faint() { s=$(shot 11-acl) && h=$(crop_md5 "$s" "$(on_console "$body")") && [ "$h" != "$lit" ] && [ "$h" != "$dark" ]; }
+if poll 3000 faint; then pass "an unlit segment shows faintly"; else fail "the unlit body at 2 is not faint (see $work/11-acl.png)"; fi
+xdotool keyup --window "$console" c
+
+# A starts a game of A; the walk ends with the juggler lit at position 2.
+key a
+at_two() { s=$(shot 12-game) && [ "$(crop_md5 "$s" "$(on_console "$body")")" = "$lit" ]; }
+if poll 6000 at_two; then pass "A starts a game: the juggler stands lit at 2"; else die "A did not start a game"; fi
+key Left
+left() { s=$(shot 13-left) && [ "$(crop_md5 "$s" "$(on_console "$body")")" != "$lit" ]; }
+if poll 3000 left; then pass "the left arrow moves him as ever"; else fail "the left arrow moved nothing"; fi
+
+# P: the PAUSED mark appears and nothing moves for two seconds and more.
+mark=$(on_console 124x28+131+236)
+before=$(crop_md5 "$(shot 14-before)" "$mark")
+key p
+marked() { s=$(shot 15-paused) && [ "$(crop_md5 "$s" "$mark")" != "$before" ]; }
+if poll 3000 marked; then pass "P shows the PAUSED mark"; else fail "no PAUSED mark (see $work/15-paused.png)"; fi
+whole=$(crop_md5 "$(shot 16-paused-a)" "$(on_console 383x580+0+0)")
+sleep 2.5 # the game would have ticked four times by now
+if [ "$(crop_md5 "$(shot 17-paused-b)" "$(on_console 383x580+0+0)")" = "$whole" ]; then
+    pass "paused, the console stands still"
+else
+    fail "the console changed while paused (see $work/16-paused-a.png and 17-paused-b.png)"
+fi
+key p
+moving() { [ "$(crop_md5 "$(shot 18-resumed)" "$(on_console 383x580+0+0)")" != "$whole" ]; }
+if poll 3000 moving; then pass "P again resumes the game"; else fail "the game did not go on after P"; fi
+
+# F9 opens the options window; Esc closes it.
+key F9
+options_up() { [ -n "$(window_named '^Options - Mombaro Simulator$')" ]; }
+if poll 3000 options_up; then pass "F9 opens the options window"; else fail "F9 opened no options window"; fi
+options=$(window_named '^Options - Mombaro Simulator$')
+[ -n "$options" ] && xdotool key --window "$options" Escape
+options_gone() { ! options_up; }
+if poll 3000 options_gone; then pass "Esc closes it"; else fail "the options window stayed open"; fi
+
+# M turns the --mute of this run off and keeps that, beside the best score.
+poll 3000 focused || xdotool windowfocus --sync "$console"
+key m
+kept() { grep -q '^Muted=false$' "$settings"; }
+if poll 3000 kept && grep -q '^\[Options\]$' "$settings" && grep -q '^HiscoreA=77$' "$settings"; then
+    pass "M is kept in the group Options, the best score untouched"
+else
+    fail "the settings file holds: $(cat "$settings")"
+fi
+if grep -q 'ButtonKeys\|FaintSegments' "$settings"; then
+    fail "the flags of this run were kept: $(cat "$settings")"
+else
+    pass "the flags of this run were not kept"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+note "all checks passed"
