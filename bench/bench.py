@@ -157,6 +157,28 @@ def click(env, window, x, y, hold=0.0):
     xdo(env, "mousemove", "1000", "700")
 
 
+def arrow_keys(env, console):
+    """For measure_window's during: the left and right arrow keys in turn,
+    one every 0.5 s, as a player keeps the juggler moving."""
+    keys = {"next": 0.0, "left": True}
+
+    def press(elapsed):
+        if elapsed >= keys["next"]:
+            xdo(env, "key", "--window", console, "Left" if keys["left"] else "Right")
+            keys["left"] = not keys["left"]
+            keys["next"] += 0.5
+    return press
+
+
+def through_play(prog, env):
+    """Waits for the splash window, presses PLAY and gives the console."""
+    prog.wait_for_paint(SPLASH_TITLE)
+    splash = window_named(env, SPLASH_TITLE)
+    time.sleep(1.0)
+    click(env, splash, 124, 284)  # PLAY
+    return window_named(env, CONSOLE_TITLE)
+
+
 def measure_window(prog, seconds=WINDOW_S, during=None):
     """Wake-ups (voluntary context switches) per second per thread and CPU
     over one window; during(elapsed) is called every 50 ms if given."""
@@ -210,11 +232,7 @@ def play_session(build, env, work, busy=False):
     res = {}
     prog = Program(build, env, work)
     try:
-        prog.wait_for_paint(SPLASH_TITLE)
-        splash = window_named(env, SPLASH_TITLE)
-        time.sleep(1.0)
-        click(env, splash, 124, 284)  # PLAY
-        console = window_named(env, CONSOLE_TITLE)
+        console = through_play(prog, env)
         time.sleep(1.5)
         if not busy:
             res["cover closed"] = measure_window(prog)
@@ -228,13 +246,7 @@ def play_session(build, env, work, busy=False):
         click(env, console, 222, 506, hold=0.3)  # GAME A
         game_start = now_ns()
         time.sleep(3.2)  # the start walk
-        keys = {"next": 0.0, "left": True}
-
-        def press(elapsed):
-            if elapsed >= keys["next"]:
-                xdo(env, "key", "--window", console, "Left" if keys["left"] else "Right")
-                keys["left"] = not keys["left"]
-                keys["next"] += 0.5
+        press = arrow_keys(env, console)
 
         # A bare sleeper beside it: how late any thread wakes here right now.
         sleeper = subprocess.Popen([str(build / "bench/mombaro-bench-sleeper"), "37000", str(int(WINDOW_S))],
@@ -286,11 +298,7 @@ def fullscreen_session(build, work):
     try:
         prog = Program(build, env, work)
         try:
-            prog.wait_for_paint(SPLASH_TITLE)
-            splash = window_named(env, SPLASH_TITLE)
-            time.sleep(1.0)
-            click(env, splash, 124, 284)  # PLAY
-            console = window_named(env, CONSOLE_TITLE)
+            console = through_play(prog, env)
             time.sleep(1.0)
             click(env, console, 191, 299)  # the OPEN tab
             time.sleep(1.0)
@@ -308,13 +316,7 @@ def fullscreen_session(build, work):
             xdo(env, "mousemove", "3800", "2100")
             started = now_ns()
             time.sleep(3.2)
-            keys = {"next": 0.0, "left": True}
-
-            def press(elapsed):
-                if elapsed >= keys["next"]:
-                    xdo(env, "key", "--window", console, "Left" if keys["left"] else "Right")
-                    keys["left"] = not keys["left"]
-                    keys["next"] += 0.5
+            press = arrow_keys(env, console)
 
             measure_window(prog, during=press)
             recs = prog.records()
@@ -333,24 +335,14 @@ def options_session(build, env, work):
     res = {}
     prog = Program(build, env, work, args=["--faint-segments", "--button-keys"])
     try:
-        prog.wait_for_paint(SPLASH_TITLE)
-        splash = window_named(env, SPLASH_TITLE)
-        time.sleep(1.0)
-        click(env, splash, 124, 284)  # PLAY
-        console = window_named(env, CONSOLE_TITLE)
+        console = through_play(prog, env)
         time.sleep(1.0)
         xdo(env, "key", "--window", console, "o")
         time.sleep(1.0)
         xdo(env, "key", "--window", console, "a")
         started = now_ns()
         time.sleep(3.2)  # the start walk
-        keys = {"next": 0.0, "left": True}
-
-        def press(elapsed):
-            if elapsed >= keys["next"]:
-                xdo(env, "key", "--window", console, "Left" if keys["left"] else "Right")
-                keys["left"] = not keys["left"]
-                keys["next"] += 0.5
+        press = arrow_keys(env, console)
 
         res["faint game"] = measure_window(prog, during=press)
         ended = now_ns()

@@ -27,6 +27,14 @@ inline VirtualWallClock noonClock()
     return clock;
 }
 
+// A picture of one colour.
+inline QImage filled(int w, int h, const QColor& c)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
+}
+
 // Every picture a plain colour of its own, except those a test draws itself.
 inline PictureBook plainPictures(const std::map<std::string, QImage>& drawn = {})
 {

@@ -18,16 +18,11 @@
 namespace mombaro {
 namespace {
 
+using testing::filled;
+
 const QColor kBase(40, 40, 40);
 const QColor kArm(0, 0, 200);
 const QColor kBody(200, 100, 0);
-
-QImage filled(int w, int h, const QColor& c)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(c);
-    return image;
-}
 
 // The colour a faint picture pixel gives over a background.
 QColor blended(const QColor& picture, const QColor& under)

@@ -27,14 +27,13 @@ pid=""
 server=""
 # shellcheck source=../lib/checks.sh
 source "$(dirname "$(readlink -f "$0")")/../lib/checks.sh"
+# shellcheck source=session.sh
+source "$(dirname "$(readlink -f "$0")")/session.sh"
 
 cleanup() {
     local status=$?
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    stop_program
+    stop_x
     if [ "$status" -ne 0 ] || [ "$failures" -gt 0 ]; then
         echo "---- program output ----"
         cat "$log" 2>/dev/null
@@ -45,27 +44,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
-mkdir -p "$XDG_CONFIG_HOME/Farolli" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-settings=$XDG_CONFIG_HOME/Farolli/Mombaro.conf
-log=$work/program.log
-
-fd_file=$work/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
-server=$!
-deadline=$(($(now_ms) + 10000))
-until [ -s "$fd_file" ] || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.05; done
-[ -s "$fd_file" ] || die "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$fd_file")"
-export DISPLAY
-
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-shot() { import -window root "$work/$1.png" 2>/dev/null && echo "$work/$1.png"; }
-# md5 of the raw RGB bytes of a crop, the same for a screenshot and a picture
-crop_md5() { convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+start_x 1024x768
 # A place on the console (client pixels WxH+X+Y) on the screen, the console at 320,0.
 on_console() {
     local w h x y
@@ -75,8 +54,7 @@ on_console() {
 key() { xdotool key --window "$console" "$@"; }
 
 printf '[General]\nHiscoreA=77\n' >"$settings"
-(cd "$assets" && exec "$program" --button-keys --faint-segments --mute) >>"$log" 2>&1 &
-pid=$!
+start_program "$assets" --button-keys --faint-segments --mute
 splash_up() { [ -n "$(window_named '^About Mombaro\.\.\.$')" ]; }
 poll 10000 splash_up || die "no splash window"
 splash=$(window_named '^About Mombaro\.\.\.$')

@@ -443,6 +443,36 @@ namespace {
 
 // SDL's disk driver writes every buffer the device plays to a file: what a
 // loudspeaker would get, sample for sample.
+SdlAudio openOnDisk(const fs::path& output)
+{
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    SdlAudio audio = openSdlAudio();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return audio;
+}
+
+// Opens the file on the channel, plays it and waits until the audio thread
+// sleeps again after it: the sound has gone out whole.
+bool playedThrough(SdlAudio& audio, Channel channel, const char* file)
+{
+    audio.backend->open(channel, file);
+    if (!eventually([&] { return audio.device->activity().asleep; }))
+        return false;
+    const std::uint64_t sleeps = audio.device->activity().sleeps;
+    audio.backend->play(channel);
+    return eventually([&] {
+        const Activity a = audio.device->activity();
+        return a.asleep && a.sleeps > sleeps;
+    });
+}
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(SdlAudioOutput, deviceWritesTheSoundSampleForSampleFromABufferStart)
 {
     TempDir dir;
@@ -455,28 +485,17 @@ TEST(SdlAudioOutput, deviceWritesTheSoundSampleForSampleFromABufferStart)
     }
     writeFile(onDisk(".\\SOUND\\STEP.WAV"), wav);
     const fs::path output = dir.path() / "device.raw";
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    SdlAudio audio = openSdlAudio();
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio = openOnDisk(output);
     ASSERT_EQ(audio.problem, "");
     const sdl::OutputFormat format = audio.device->format();
     if (format.frequency != 22050 || format.channels != 1)
         GTEST_SKIP() << "the disk driver chose another format";
     const std::size_t bufferBytes = static_cast<std::size_t>(audio.device->bufferFrames()) * 2;
 
-    audio.backend->open(Channel::Step, ".\\SOUND\\STEP.WAV");
-    ASSERT_TRUE(eventually([&] { return audio.device->activity().asleep; }));
-    const std::uint64_t sleeps = audio.device->activity().sleeps;
-    audio.backend->play(Channel::Step);
-    ASSERT_TRUE(eventually([&] {
-        const Activity a = audio.device->activity();
-        return a.asleep && a.sleeps > sleeps;
-    }));
+    ASSERT_TRUE(playedThrough(audio, Channel::Step, ".\\SOUND\\STEP.WAV"));
     audio.backend.reset(); // closes the file
 
-    std::ifstream in(output, std::ios::binary);
-    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string raw = fileBytes(output);
     const std::size_t start = raw.find_first_not_of('\0');
     ASSERT_NE(start, std::string::npos) << "nothing was played";
     EXPECT_EQ(start % bufferBytes, 0u) << "the sound starts a buffer, the first one mixed after play";
@@ -494,29 +513,18 @@ TEST(SdlAudioOutput, mutedDevicePlaysTheSoundThroughInSilence)
     WorkIn here(dir.path());
     writeFile(onDisk(".\\SOUND\\STEP.WAV"), wavBytes(200, 22050));
     const fs::path output = dir.path() / "device.raw";
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    SdlAudio audio = openSdlAudio();
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio = openOnDisk(output);
     ASSERT_EQ(audio.problem, "");
 
     audio.output->setMuted(true);
-    audio.backend->open(Channel::Step, ".\\SOUND\\STEP.WAV");
-    ASSERT_TRUE(eventually([&] { return audio.device->activity().asleep; }));
-    const std::uint64_t sleeps = audio.device->activity().sleeps;
-    audio.backend->play(Channel::Step);
-    ASSERT_TRUE(eventually([&] {
-        const Activity a = audio.device->activity();
-        return a.asleep && a.sleeps > sleeps;
-    }));
+    ASSERT_TRUE(playedThrough(audio, Channel::Step, ".\\SOUND\\STEP.WAV"));
     const sdl::VoiceMixer::Voice played = audio.device->voice(Channel::Step);
     EXPECT_FALSE(played.playing) << "the sound ran to its end";
     EXPECT_EQ(played.position, played.sound->samples.size() / static_cast<std::size_t>(audio.device->format().channels));
     EXPECT_GT(audio.device->activity().wokeWithSound, 0u) << "it was mixed, not skipped";
     audio.backend.reset();
 
-    std::ifstream in(output, std::ios::binary);
-    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string raw = fileBytes(output);
     ASSERT_GE(raw.size(), 400u) << "the device played its buffers";
     EXPECT_EQ(raw.find_first_not_of('\0'), std::string::npos) << "nothing was heard";
 }
