@@ -601,9 +601,10 @@ def options_report(res, pads, goals):
     goals.append(("gamepad on, no pad or a pad at rest: 0 wake-ups/s",
                   f"{pads['watching'][0]:.1f} and {pads['resting'][0]:.1f}",
                   pads["watching"][0] == 0 and pads["resting"][0] == 0))
-    goals.append(("a pad played (60 records/s): ≤ 60 wake-ups/s and ≤ 1 % of a core",
-                  f"{pads['playing'][0]:.1f}, {pads['playing'][1]:.3f} %",
-                  pads["playing"][0] <= 60 and pads["playing"][1] <= 1.0))
+    # At most one wake-up for each report the pad sends (one more for the window's edges).
+    goals.append(("a pad played (60 reports/s): ≤ 1 wake-up a report and ≤ 1 % of a core",
+                  f"{pads['playing'][0]:.1f}/s, {pads['playing'][1]:.3f} %",
+                  pads["playing"][0] * WINDOW_S <= 60 * WINDOW_S + 1 and pads["playing"][1] <= 1.0))
     return out
 
 

@@ -30,19 +30,7 @@ source "$(dirname "$(readlink -f "$0")")/../lib/checks.sh"
 # shellcheck source=session.sh
 source "$(dirname "$(readlink -f "$0")")/session.sh"
 
-cleanup() {
-    local status=$?
-    stop_program
-    stop_x
-    if [ "$status" -ne 0 ] || [ "$failures" -gt 0 ]; then
-        echo "---- program output ----"
-        cat "$log" 2>/dev/null
-        echo "Screenshots and program output kept in $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
+trap end_session EXIT
 
 start_x 1024x768
 # A place on the console (client pixels WxH+X+Y) on the screen, the console at 320,0.

@@ -35,17 +35,7 @@ source "$(dirname "$(readlink -f "$0")")/../lib/checks.sh"
 # shellcheck source=session.sh
 source "$(dirname "$(readlink -f "$0")")/session.sh"
 
-cleanup() {
-    local status=$?
-    stop_program
-    stop_x
-    if [ "$status" -ne 0 ] || [ "$failures" -gt 0 ]; then
-        echo "Screenshots and program output kept in $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
+trap end_session EXIT
 
 console_window() { # the frameless console (an error box carries the same title)
     local w

@@ -12,6 +12,21 @@ chmod 700 "$XDG_RUNTIME_DIR"
 settings=$XDG_CONFIG_HOME/Farolli/Mombaro.conf
 log=$work/program.log
 
+# The trap on EXIT: stops the program and the server, and keeps the folder
+# (saying where, after the program's output) when anything failed.
+end_session() {
+    local status=$?
+    stop_program
+    stop_x
+    if [ "$status" -ne 0 ] || [ "$failures" -gt 0 ]; then
+        echo "---- program output ----"
+        cat "$log" 2>/dev/null
+        echo "Screenshots and program output kept in $work"
+    else
+        rm -rf "$work"
+    fi
+}
+
 start_x() { # WIDTHxHEIGHT: a private server of that size; -noreset keeps it between clients
     local fd_file=$work/display
     rm -f "$fd_file"
