@@ -70,13 +70,19 @@ faint() { s=$(shot 11-acl) && h=$(crop_md5 "$s" "$(on_console "$body")") && [ "$
 if poll 3000 faint; then pass "an unlit segment shows faintly"; else fail "the unlit body at 2 is not faint (see $work/11-acl.png)"; fi
 xdotool keyup --window "$console" c
 
-# A starts a game of A; the walk ends with the juggler lit at position 2.
+# A starts a game of A: the GAME B mark goes out (ACL's release had lit
+# every segment) and the juggler walks; once the arrows act, Left moves him
+# from position 2.
+game_b=27x6+188+85
+game_b_lit=$(crop_md5 "$assets/Im_GameB.png" 27x6+0+0)
 key a
-at_two() { s=$(shot 12-game) && [ "$(crop_md5 "$s" "$(on_console "$body")")" = "$lit" ]; }
-if poll 6000 at_two; then pass "A starts a game: the juggler stands lit at 2"; else die "A did not start a game"; fi
-key Left
-left() { s=$(shot 13-left) && [ "$(crop_md5 "$s" "$(on_console "$body")")" != "$lit" ]; }
-if poll 3000 left; then pass "the left arrow moves him as ever"; else fail "the left arrow moved nothing"; fi
+walking() {
+    s=$(shot 12-game) && [ "$(crop_md5 "$s" "$(on_console "$game_b")")" != "$game_b_lit" ] &&
+        [ "$(crop_md5 "$s" "$(on_console "$body")")" = "$lit" ]
+}
+if poll 6000 walking; then pass "A starts a game of A"; else die "A did not start a game"; fi
+moved_left() { key Left && s=$(shot 13-left) && [ "$(crop_md5 "$s" "$(on_console "$body")")" != "$lit" ]; }
+if poll 8000 moved_left; then pass "the left arrow moves him as ever"; else fail "the left arrow moved nothing"; fi
 
 # P: the PAUSED mark appears and nothing moves for two seconds and more.
 mark=$(on_console 124x28+131+236)
@@ -95,17 +101,27 @@ key p
 moving() { [ "$(crop_md5 "$(shot 18-resumed)" "$(on_console 383x580+0+0)")" != "$whole" ]; }
 if poll 3000 moving; then pass "P again resumes the game"; else fail "the game did not go on after P"; fi
 
-# F9 opens the options window; Esc closes it.
+# F9 opens the options window; its Close button closes it, and only it.
 key F9
 options_up() { [ -n "$(window_named '^Options - Mombaro Simulator$')" ]; }
 if poll 3000 options_up; then pass "F9 opens the options window"; else fail "F9 opened no options window"; fi
 options=$(window_named '^Options - Mombaro Simulator$')
-[ -n "$options" ] && xdotool key --window "$options" Escape
+if [ -n "$options" ]; then
+    read -r _ _ ow oh <<<"$(geometry "$options")"
+    xdotool mousemove --window "$options" $((ow - 50)) $((oh - 22)) click 1
+fi
 options_gone() { ! options_up; }
-if poll 3000 options_gone; then pass "Esc closes it"; else fail "the options window stayed open"; fi
+console_there() { [ "$(window_named '^Mombaro Simulator$')" = "$console" ]; }
+if poll 3000 options_gone && console_there; then
+    pass "Close closes it, and only it"
+else
+    fail "after Close: options $(options_up && echo open || echo closed), console $(console_there && echo there || echo gone)"
+fi
 
+# Asked again until it holds: the program may move the keyboard meanwhile.
+give_focus() { xdotool windowfocus "$1" 2>/dev/null; [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # M turns the --mute of this run off and keeps that, beside the best score.
-poll 3000 focused || xdotool windowfocus --sync "$console"
+poll 3000 give_focus "$console" || fail "the console did not take the keyboard back"
 key m
 kept() { grep -q '^Muted=false$' "$settings"; }
 if poll 3000 kept && grep -q '^\[Options\]$' "$settings" && grep -q '^HiscoreA=77$' "$settings"; then
