@@ -1,24 +1,32 @@
-// Figures of the web page, measured in headless Chromium against the page
-// served by Python's http.server on the loopback address:
-//   - transfer size of what the page loads (gzip -9, as a server would send it)
-//   - load -> first painted console (performance.now() at the first full paint)
+// Figures of the web page, measured in headless Chromium against the site
+// folder (build-web/site) served on the loopback address by the tests' static
+// server, each with its goal where it has one:
+//   - a first visit (a browser context of its own: nothing cached, no
+//     service worker): what it transfers, the page's own files and what the
+//     service worker then fetches to keep the site, gzip -9 as a server would
+//     send them (goal: 600 KiB), and load -> first painted console
+//     (performance.now() at the first full paint; goal: median 150 ms)
+//   - a repeat visit, from the service worker's cache, with the worker still
+//     running and stopped (goal: median 100 ms)
+//   - the finer pictures, which the worker keeps when first used
 //   - timer lateness: how late the page's one timeout wakes the core (ms)
 //   - CPU while idle with the cover closed, and during play
 //
-//   node bench/web/bench.js [BUILD_WEB_DIR] [--loads N] [--seconds S]
+//   node bench/web/bench.js [SITE_DIR] [--loads N] [--seconds S]
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { Browser, serve } = require('../../web/tests/cdp.js');
+const { Browser } = require('../../web/tests/cdp.js');
+const { serveSite, workerTable, waitForBuild } = require('../../web/tests/static_site.js');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
   const i = args.indexOf(name);
   return i >= 0 ? Number(args[i + 1]) : fallback;
 };
-const root = path.resolve(args.find((a, i) => !a.startsWith('--') && !(i > 0 && args[i - 1].startsWith('--'))) || 'build-web');
+const root = path.resolve(args.find((a, i) => !a.startsWith('--') && !(i > 0 && args[i - 1].startsWith('--'))) || 'build-web/site');
 const LOADS = option('--loads', 21);
 const SECONDS = option('--seconds', 20);
 
@@ -83,75 +91,139 @@ async function consolePoint(page, x, y) {
   return [left + x + 0.5, top + y + 0.5];
 }
 
+// The goals of the site's figures.
+const GOALS = { firstVisitGzipKiB: 600, firstPaintMedianMs: 150, repeatPaintMedianMs: 100 };
+
+const KiB = (bytes) => Math.round(bytes / 102.4) / 10;
+
+function kindOf(name) {
+  if (/\.wasm$/.test(name)) return 'wasm';
+  if (/^(index\.html|service-worker\.js|[^/]*\.js)$/.test(name)) return 'page and JavaScript';
+  if (/\.mp3$/.test(name)) return 'sounds';
+  if (name.startsWith('manual/')) return 'manual';
+  if (name.startsWith('icons/') || name === 'manifest.json') return 'manifest and icons';
+  return 'pictures and texts';
+}
+
+// What the server sent with a body, each file as gzip -9 would send it.
+function transferOf(requests) {
+  const total = { requests: requests.length, bodies: 0, raw: 0, gzip: 0, byKind: {} };
+  for (const r of requests.filter((q) => q.status === 200)) {
+    const bytes = fs.readFileSync(r.file);
+    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    const kind = kindOf(path.relative(root, r.file).split(path.sep).join('/'));
+    const k = (total.byKind[kind] = total.byKind[kind] || { files: 0, raw: 0, gzip: 0 });
+    k.files++;
+    k.raw += bytes.length;
+    k.gzip += packed;
+    total.bodies++;
+    total.raw += bytes.length;
+    total.gzip += packed;
+  }
+  return total;
+}
+
+// Where the time of one load goes, by the page's own clock: the document,
+// the page's script starting, the two files of the first paint (preloaded by
+// the head), their pictures decoded, the paint, the console ready.
+const LOAD_STEPS = `(() => {
+  const document = performance.getEntriesByType('navigation')[0];
+  const arrived = (file) => {
+    const entry = performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname.startsWith(file));
+    return entry ? entry.responseEnd : NaN;
+  };
+  return {
+    documentArrived: document.responseEnd,
+    scriptStarted: mombaroStats.scriptStarted,
+    domContentLoaded: document.domContentLoadedEventStart,
+    catalogueArrived: arrived('/assets/catalogue.'),
+    firstPicturesArrived: arrived('/assets/first.'),
+    firstPicturesDecoded: mombaroStats.firstPicturesDecoded,
+    consolePainted: mombaroStats.consolePainted,
+    consoleReady: mombaroStats.consoleReady,
+  };
+})()`;
+
+function paintFigures(steps, goalMs) {
+  const paints = steps.map((s) => s.consolePainted);
+  const medianMs = median(paints);
+  return {
+    loads: paints.length, medianMs, p90Ms: quantile(paints, 0.9), minMs: Math.min(...paints), goalMs, met: medianMs <= goalMs,
+    medianStepsMs: Object.fromEntries(Object.keys(steps[0]).map((k) => [k, Math.round(10 * median(steps.map((s) => s[k]))) / 10])),
+  };
+}
+
+// First visits, each in a browser context of its own. The first one's
+// transfer is counted once the service worker has kept the site.
+async function firstVisits(browser, site) {
+  const steps = [];
+  let transfer = null;
+  for (let i = 0; i < LOADS; ++i) {
+    const { browserContextId } = await browser.send('Target.createBrowserContext');
+    const page = await browser.newPage(browserContextId);
+    site.requests.length = 0;
+    await page.goto(`${site.url}/`);
+    await ready(page);
+    steps.push(await page.evaluate(LOAD_STEPS));
+    if (!transfer) {
+      await waitForBuild(page, root, 'the site to be kept');
+      transfer = transferOf(site.requests);
+    }
+    await browser.send('Target.disposeBrowserContext', { browserContextId });
+  }
+  const finer = Object.keys(workerTable(root).onUse).map((name) => path.join(root, name));
+  return {
+    firstPaint: paintFigures(steps, GOALS.firstPaintMedianMs),
+    transfer: { ...transfer, gzipKiB: KiB(transfer.gzip), rawKiB: KiB(transfer.raw), goalGzipKiB: GOALS.firstVisitGzipKiB,
+      met: transfer.gzip <= GOALS.firstVisitGzipKiB * 1024 },
+    finerPicturesKeptWhenUsed: {
+      files: finer.length,
+      rawKiB: KiB(finer.reduce((n, f) => n + fs.statSync(f).size, 0)),
+      gzipKiB: KiB(finer.reduce((n, f) => n + zlib.gzipSync(fs.readFileSync(f), { level: 9 }).length, 0)),
+    },
+  };
+}
+
+// Repeat visits in one browser context, once the service worker keeps the
+// site: the page and every file come from its cache. Loads alternate between
+// the worker still running from the load before and the worker stopped (as
+// after a while away: the browser stops an idle worker within a minute), so
+// both see the same machine. Gives the page, ready.
+async function repeatVisits(browser, site) {
+  const { browserContextId } = await browser.send('Target.createBrowserContext');
+  const page = await browser.newPage(browserContextId);
+  await page.goto(`${site.url}/`);
+  await ready(page);
+  await waitForBuild(page, root, 'the site to be kept');
+  await page.send('ServiceWorker.enable');
+  const running = [];
+  const stopped = [];
+  site.requests.length = 0;
+  for (let i = 0; i < 2 * LOADS; ++i) {
+    if (i % 2) await page.send('ServiceWorker.stopAllWorkers');
+    await page.goto(`${site.url}/`);
+    await ready(page);
+    (i % 2 ? stopped : running).push(await page.evaluate(LOAD_STEPS));
+  }
+  const fromNetwork = site.requests.filter((r) => r.path !== '/service-worker.js').map((r) => r.path);
+  return {
+    page,
+    repeatPaint: { ...paintFigures(running, GOALS.repeatPaintMedianMs), fromNetwork },
+    repeatPaintWorkerStopped: paintFigures(stopped, GOALS.repeatPaintMedianMs),
+  };
+}
+
 async function main() {
-  const { server, url } = await serve(root);
+  const site = await serveSite(root);
   const browser = Browser.launch();
   const figures = {};
   try {
-    const page = await browser.newPage();
+    Object.assign(figures, await firstVisits(browser, site));
+    const { page, ...repeat } = await repeatVisits(browser, site);
+    Object.assign(figures, repeat);
     await page.send('Performance.enable');
 
-    // Load -> first painted console, from nothing in the cache each time.
-    await page.send('Network.enable');
-    await page.send('Network.setCacheDisabled', { cacheDisabled: true });
-    // Where the time goes, by the page's own clock: the document, the page's
-    // script starting, the two files of the first paint (preloaded by the
-    // head), their pictures decoded, the paint.
-    const loads = [];
-    const steps = [];
-    for (let i = 0; i < LOADS; ++i) {
-      await page.goto(`${url}/index.html?${i}`);
-      await ready(page);
-      const step = await page.evaluate(`(() => {
-        const document = performance.getEntriesByType('navigation')[0];
-        const arrived = (file) => {
-          const entry = performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname.endsWith(file));
-          return entry ? entry.responseEnd : NaN;
-        };
-        return {
-          documentArrived: document.responseEnd,
-          scriptStarted: mombaroStats.scriptStarted,
-          domContentLoaded: document.domContentLoadedEventStart,
-          catalogueArrived: arrived('/assets/catalogue.json'),
-          firstPicturesArrived: arrived('/assets/first.bin'),
-          firstPicturesDecoded: mombaroStats.firstPicturesDecoded,
-          consolePainted: mombaroStats.consolePainted,
-          consoleReady: mombaroStats.consoleReady,
-        };
-      })()`);
-      loads.push(step.consolePainted);
-      steps.push(step);
-    }
-    figures.firstPaint = { loads: LOADS, medianMs: median(loads), p90Ms: quantile(loads, 0.9), minMs: Math.min(...loads) };
-    figures.firstPaint.medianStepsMs = Object.fromEntries(
-      Object.keys(steps[0]).map((k) => [k, Math.round(10 * median(steps.map((s) => s[k]))) / 10]));
-
-    // What the page loaded, and its size compressed.
-    const resources = await page.evaluate(`[location.href.split('?')[0], ...performance.getEntriesByType('resource').map((e) => e.name)]`);
-    let raw = 0;
-    let gzip = 0;
-    const byKind = {};
-    for (const address of new Set(resources)) {
-      const relative = decodeURIComponent(new URL(address).pathname).replace(/^\//, '');
-      const file = path.join(root, relative);
-      if (!fs.existsSync(file) || !fs.statSync(file).isFile()) continue;
-      const bytes = fs.readFileSync(file);
-      const packed = zlib.gzipSync(bytes, { level: 9 }).length;
-      raw += bytes.length;
-      gzip += packed;
-      const kind = /\.wasm$/.test(relative) ? 'wasm' : /\.(js|html|css)$/.test(relative) ? 'page and JavaScript'
-        : /\.WAV$/i.test(relative) ? 'sounds' : 'pictures and texts';
-      byKind[kind] = byKind[kind] || { files: 0, raw: 0, gzip: 0 };
-      byKind[kind].files++;
-      byKind[kind].raw += bytes.length;
-      byKind[kind].gzip += packed;
-    }
-    figures.transfer = { raw, gzip, byKind };
-    await page.send('Network.setCacheDisabled', { cacheDisabled: false });
-
     // Idle with the cover closed: after PLAY, nothing runs.
-    await page.goto(`${url}/index.html?idle`);
-    await ready(page);
     await page.evaluate(`document.getElementById('Puls_Play').click(); true`);
     // The load's own aftermath (decoding, collecting garbage) is not idling.
     await new Promise((r) => setTimeout(r, 3000));
@@ -183,7 +255,7 @@ async function main() {
     };
   } finally {
     await browser.close();
-    server.kill();
+    await site.stop();
   }
 
   const cpuModel = (fs.readFileSync('/proc/cpuinfo', 'utf8').match(/model name\s*:\s*(.*)/) || [])[1] || 'unknown';

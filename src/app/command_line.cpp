@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/player_options.h"
+#include "platform/product.h"
 
 #include <QCommandLineParser>
 
@@ -144,6 +145,10 @@ QString helpText(const QString& programName)
         .arg(programName);
 }
 
-QString versionText() { return QStringLiteral("Mombaro Simulator " MOMBARO_VERSION "\n"); }
+QString versionText()
+{
+    return QString::fromUtf8(kProductName.data(), qsizetype(kProductName.size())) + QLatin1Char(' ')
+        + QString::fromUtf8(kProductVersion.data(), qsizetype(kProductVersion.size())) + QLatin1Char('\n');
+}
 
 } // namespace mombaro

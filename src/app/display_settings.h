@@ -1,9 +1,10 @@
 #pragma once
 // The zoom the player chose with --zoom, kept for later starts in the same
 // per-user settings file as the best scores, as the value "Zoom" of the group
-// "Display". It is written by the settings file's checked writer, which keeps
+// "Display": a number from 1 to 4, or "fit". It is written by the settings file's checked writer, which keeps
 // every other line of the file as it was.
 
+#include "app/command_line.h"
 #include "store/settings_file.h"
 
 #include <QString>
@@ -19,11 +20,12 @@ public:
     // Any settings file (the tests).
     explicit DisplaySettings(const QString& path);
 
-    // The remembered zoom, if one from 1 to 4 is stored.
-    std::optional<int> zoom() const;
-    // Remembers the zoom; on failure, one line for the user that names the
-    // file, and nothing changes.
-    std::optional<QString> setZoom(int zoom);
+    // The remembered zoom, if one from 1 to 4 or "fit" (in any letter case)
+    // is stored.
+    std::optional<ZoomRequest> zoom() const;
+    // Remembers the zoom as it was asked; on failure, one line for the user
+    // that names the file, and nothing changes.
+    std::optional<QString> setZoom(const ZoomRequest& zoom);
 
     QString location() const { return QString::fromStdString(file_.path()); }
 

@@ -38,4 +38,13 @@ int virtualKeyFromQt(int qtKey)
     }
 }
 
+int qtKeyFromVirtualKey(int virtualKey)
+{
+    if (virtualKey >= 112 && virtualKey <= 135)
+        return Qt::Key_F1 + (virtualKey - 112);
+    if (virtualKey == 27)
+        return Qt::Key_Escape;
+    return Qt::Key_unknown;
+}
+
 } // namespace mombaro

@@ -9,4 +9,8 @@ inline constexpr int kVkOther = 0xFF;
 
 int virtualKeyFromQt(int qtKey);
 
+// The Qt key of a virtual-key code, for the keys the program names by code
+// (the menu's shortcuts); Qt::Key_unknown for any other.
+int qtKeyFromVirtualKey(int virtualKey);
+
 } // namespace mombaro

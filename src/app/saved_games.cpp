@@ -26,7 +26,7 @@ const QString kNothingChanged = QStringLiteral(" Nothing was changed.");
 SavedGames::SavedGames()
     : SavedGames(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
                      + fromView(kSettingsOrganisation) + QLatin1Char('/') + fromView(kSettingsApplication),
-                 QStringLiteral(MOMBARO_VERSION))
+                 fromView(kProductVersion))
 {
 }
 

@@ -19,16 +19,11 @@ namespace mombaro {
 
 std::filesystem::path shellOpenTarget(const QString& programPath)
 {
-    // The program's own rule for the names it writes (".\readme.txt").
-    QString relative = QString::fromStdString(programRelativePath(programPath.toStdString()));
-    // The manual is a program on the console's first desktop; here it is an
-    // illustrated page, opened in the browser.
-    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    if (relative.mid(slash + 1).compare(QLatin1String("Manual.EXE"), Qt::CaseInsensitive) == 0)
-        relative = relative.left(slash + 1) + QStringLiteral("manual/index.html");
-    // From the native bytes of the current directory, which need not be
-    // text in the locale's encoding (decoded, they would name nothing).
-    const std::filesystem::path file = sdl::programPath(relative.toStdString()).lexically_normal();
+    // The program's own rule for the documents it names (".\readme.txt"),
+    // the manual included. From the native bytes of the current directory,
+    // which need not be text in the locale's encoding (decoded, they would
+    // name nothing).
+    const std::filesystem::path file = sdl::programPath(documentPath(programPath.toStdString())).lexically_normal();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return {};

@@ -1,9 +1,12 @@
 #include "app/splash.h"
 
+#include "app/key_codes.h"
 #include "app/link_addresses.h"
 #include "app/picture_book.h"
 #include "app/shell_open.h"
 #include "app/unit1.h"
+#include "platform/menu.h"
+#include "platform/product.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,9 +19,10 @@
 #include <QScreen>
 #include <QTimer>
 
-
 namespace mombaro {
 namespace {
+
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 // Arial's metrics, from the metric-compatible Liberation Sans.
 QFont arial(int pixels, bool bold = false, bool underline = false)
@@ -113,8 +117,9 @@ TSplashForm::TSplashForm(TForm1& form, QWidget* aboutForm)
     picture->setObjectName(QStringLiteral("Im_Piccina"));
     picture->setGeometry(24, 56, 198, 130);
     picture->setPixmap(QPixmap::fromImage(resourcePicture(QStringLiteral("Im_Piccina"), devicePixelRatio())));
-    label(this, "La_Title", QStringLiteral("Mombaro Simulator"), {27, 16, 195, 15}, arial(12, true), Qt::white);
-    label(this, "La_Version", QStringLiteral("Version 1.03"), {76, 32, 97, 15}, arial(12, true), Qt::white);
+    label(this, "La_Title", text(kProductName), {27, 16, 195, 15}, arial(12, true), Qt::white);
+    label(this, "La_Version", QStringLiteral("Version ") + text(kProductVersion), {76, 32, 97, 15}, arial(12, true),
+          Qt::white);
     link(this, "La_Email", QString::fromUtf8(kContactAddress), {4, 248, 241, 15}, [this] { La_EmailClick(); });
     link(this, "LA_Http", QString::fromUtf8(kWebAddress), {27, 224, 195, 15}, [this] { LA_HttpClick(); });
 
@@ -140,28 +145,33 @@ void TSplashForm::buildMenu()
 {
     PM_Menu_ = new QMenu(this);
     PM_Menu_->setObjectName(QStringLiteral("PM_Menu"));
-    auto item = [this](const char* name, const QString& caption, Qt::Key key, void (TSplashForm::*onClick)()) {
-        QAction* action = PM_Menu_->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(QKeySequence(key));
+    for (const MenuItem& item : kMenu) {
+        if (!item.separatorBefore.empty())
+            PM_Menu_->addSeparator()->setObjectName(text(item.separatorBefore));
+        QAction* action = PM_Menu_->addAction(text(item.caption));
+        action->setObjectName(text(item.item));
+        action->setShortcut(QKeySequence(qtKeyFromVirtualKey(item.key)));
         // Active only while the console window has the focus.
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, onClick);
-        return action;
-    };
-    QAction* about = item("PM_1About", QStringLiteral("About..."), Qt::Key_F1, &TSplashForm::PM_1AboutClick);
-    PM_Menu_->setDefaultAction(about); // drawn in bold
-    PM_Menu_->addSeparator()->setObjectName(QStringLiteral("PM_2N1"));
-    item("PM_3Readme", QStringLiteral("View 'Readme.txt'"), Qt::Key_F2, &TSplashForm::PM_3ReadmeClick);
-    item("PM_4Whatsnew", QStringLiteral("View 'Whatsnew.txt'"), Qt::Key_F3, &TSplashForm::PM_4WhatsnewClick);
-    PM_Menu_->addSeparator()->setObjectName(QStringLiteral("PM_5N2"));
-    item("PM_6Manual", QStringLiteral("Open 'Manual.exe'"), Qt::Key_F4, &TSplashForm::PM_6ManualClick);
-    PM_Menu_->addSeparator()->setObjectName(QStringLiteral("PM_7N3"));
-    item("PM_8Exit", QStringLiteral("E&xit"), Qt::Key_Escape, &TSplashForm::PM_8ExitClick);
+        connect(action, &QAction::triggered, this, [this, action = item.action] { choose(action); });
+        if (item.isDefault)
+            PM_Menu_->setDefaultAction(action); // drawn in bold
+    }
     // The shortcut keys act in the console window, which takes them before its
     // own key handlers; the splash window and the About box ignore them.
     form_.addActions(PM_Menu_->actions());
     form_.setContextMenu(PM_Menu_);
+}
+
+void TSplashForm::choose(MenuAction action)
+{
+    switch (action) {
+    case MenuAction::About: PM_1AboutClick(); break;
+    case MenuAction::Readme: PM_3ReadmeClick(); break;
+    case MenuAction::Whatsnew: PM_4WhatsnewClick(); break;
+    case MenuAction::Manual: PM_6ManualClick(); break;
+    case MenuAction::Exit: PM_8ExitClick(); break;
+    }
 }
 
 void TSplashForm::showEvent(QShowEvent* event)
@@ -208,11 +218,11 @@ void TSplashForm::PM_1AboutClick()
     about_->activateWindow();
 }
 
-void TSplashForm::PM_3ReadmeClick() { shellOpenFile(QStringLiteral(".\\readme.txt")); }
+void TSplashForm::PM_3ReadmeClick() { shellOpenFile(text(menuItemFor(MenuAction::Readme).document)); }
 
-void TSplashForm::PM_4WhatsnewClick() { shellOpenFile(QStringLiteral(".\\whatsnew.txt")); }
+void TSplashForm::PM_4WhatsnewClick() { shellOpenFile(text(menuItemFor(MenuAction::Whatsnew).document)); }
 
-void TSplashForm::PM_6ManualClick() { shellOpenFile(QStringLiteral(".\\Manual.EXE")); }
+void TSplashForm::PM_6ManualClick() { shellOpenFile(text(menuItemFor(MenuAction::Manual).document)); }
 
 void TSplashForm::PM_8ExitClick()
 {

@@ -4,6 +4,8 @@
 // centred, and hides this window for good. It also owns the popup menu that
 // serves as the console's context menu.
 
+#include "platform/menu.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -48,6 +50,8 @@ protected:
 
 private:
     void buildMenu();
+    // What a menu item does, chosen with the mouse, its access key or its shortcut.
+    void choose(MenuAction action);
 
     TForm1& form_;
     QWidget* about_;

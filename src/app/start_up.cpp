@@ -96,15 +96,18 @@ DisplayCheck DisplayCheck::open()
     return check;
 }
 
-ZoomChoice chooseZoom(std::optional<ZoomRequest> asked, std::optional<int> remembered,
+ZoomChoice chooseZoom(std::optional<ZoomRequest> asked, std::optional<ZoomRequest> remembered,
                       std::optional<QSize> available, double scaleBeforeZoom)
 {
-    const bool fit = asked && asked->fit;
-    const int wanted = asked ? (fit ? kMaxZoom : asked->times) : remembered.value_or(kMinZoom);
+    const ZoomRequest request = asked.value_or(remembered.value_or(ZoomRequest{false, kMinZoom}));
+    const bool fit = request.fit;
+    const int wanted = fit ? kMaxZoom : request.times;
     if (!available) // nothing measured: as asked
         return {fit ? kMinZoom : wanted, {}};
     const int fitting = largestFittingZoom(kLargestWindow, *available, scaleBeforeZoom, wanted);
     const QString area = sizeText(*available);
+    if (fit && !asked)
+        return {fitting, {}};
     if (fit)
         return {fitting, QStringLiteral("--zoom fit: shown at zoom %1, the largest that fits this screen (%2 available)")
                              .arg(fitting)
@@ -118,14 +121,12 @@ ZoomChoice chooseZoom(std::optional<ZoomRequest> asked, std::optional<int> remem
                          .arg(fitting)};
 }
 
-int zoomToRemember(const ZoomRequest& asked) { return asked.fit ? kMaxZoom : asked.times; }
-
 void rememberZoom(const std::optional<ZoomRequest>& asked, DisplaySettings& settings, const QString& programName,
                   std::FILE* err)
 {
     if (!asked)
         return;
-    if (const auto problem = settings.setZoom(zoomToRemember(*asked)))
+    if (const auto problem = settings.setZoom(*asked))
         say(err, programName + QStringLiteral(": ") + *problem);
 }
 

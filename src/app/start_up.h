@@ -78,17 +78,15 @@ struct ZoomChoice {
 
 // The zoom asked on the command line wins over the remembered one; either is
 // lowered to the largest that fits the available area (device pixels) at the
-// screen's scale before the zoom, and "fit" is that largest. Without a
-// measured screen the zoom stays as asked ("fit" gives 1).
-ZoomChoice chooseZoom(std::optional<ZoomRequest> asked, std::optional<int> remembered,
+// screen's scale before the zoom, and "fit" is that largest. A zoom lowered is
+// said, and so is the zoom "fit" gave when it was asked now (a remembered
+// "fit" is quiet: it is what the player chose). Without a measured screen the
+// zoom stays as asked ("fit" gives 1).
+ZoomChoice chooseZoom(std::optional<ZoomRequest> asked, std::optional<ZoomRequest> remembered,
                       std::optional<QSize> available, double scaleBeforeZoom);
 
-// What a zoom asked on the command line is remembered as: its number, and
-// "fit" as the largest zoom, which every start lowers to what fits.
-int zoomToRemember(const ZoomRequest& asked);
-
-// Remembers a zoom asked on the command line; a zoom that cannot be saved is
-// said in one line on `err`.
+// Remembers a zoom asked on the command line as it was asked ("fit" as
+// "fit"); a zoom that cannot be saved is said in one line on `err`.
 void rememberZoom(const std::optional<ZoomRequest>& asked, DisplaySettings& settings, const QString& programName,
                   std::FILE* err);
 

@@ -110,7 +110,7 @@ void TForm1::feed(Input input)
 
 void TForm1::repaintChanges()
 {
-    console_.screen().takeDirty(dirty_);
+    console_.takeChangedAreas(dirty_);
     for (const Rect& r : dirty_)
         repaintConsoleRect(QRect(r.left, r.top, r.width, r.height));
 }
@@ -216,7 +216,7 @@ bool TForm1::event(QEvent* event)
     case QEvent::ToolTip: {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint at = consolePointAt(help->pos());
-        const auto id = mapping().shown.contains(at) ? console_.mouse().elementAt(at.x(), at.y()) : std::nullopt;
+        const auto id = mapping().shown.contains(at) ? console_.elementAt(at.x(), at.y()) : std::nullopt;
         if (id && !element(*id).hint.empty()) {
             const Rect& r = element(*id).place;
             const std::string_view hint = element(*id).hint;
@@ -254,7 +254,7 @@ QPoint TForm1::clientPoint(const QMouseEvent* event) const
     // The view stays put while a drag moves the console's place: the pointer
     // is read against the place the console's window would have now.
     const QPoint shown = consolePointAt(event->position());
-    return console_.mouse().captured() ? shown + anchor_ - consolePlace() : shown;
+    return console_.mouseCaptured() ? shown + anchor_ - consolePlace() : shown;
 }
 
 bool TForm1::onConsole(const QMouseEvent* event) const
@@ -267,8 +267,8 @@ bool TForm1::onConsole(const QMouseEvent* event) const
 void TForm1::updateCursor(const QPoint& client)
 {
     // A button held by a key or a pad is not the pointer's.
-    const auto captured = input_.buttonHeld() ? std::nullopt : console_.mouse().captured();
-    const auto id = captured ? captured : console_.mouse().elementAt(client.x(), client.y());
+    const auto id = input_.buttonHeld() ? console_.elementAt(client.x(), client.y())
+                                        : console_.mouseReceiver(client.x(), client.y());
     setCursor(shapeOf(id ? element(*id).cursor : Cursor::Normal));
 }
 
@@ -277,7 +277,7 @@ void TForm1::forwardButton(QMouseEvent* event, bool down)
     const auto button = buttonOf(event->button());
     if (!button)
         return;
-    if (!console_.mouse().captured())
+    if (!console_.mouseCaptured())
         anchor_ = consolePlace();
     const QPoint p = clientPoint(event);
     if (down)
@@ -297,10 +297,12 @@ void TForm1::mousePressEvent(QMouseEvent* event)
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
 {
-    // Only the left button captures the mouse. X11 still hands this window
-    // the release of a button pressed on it wherever the pointer has gone;
-    // another button's release off the window is not the console's.
-    if (event->button() != Qt::LeftButton && !onConsole(event))
+    // X11 hands this window the release of a button pressed on it wherever
+    // the pointer has gone; the console decides whose release that is. A
+    // view's black border is beside the console's window, though its points
+    // may map into the console (the LCD alone leaves the case unseen): there a
+    // button that does not capture has nothing of the console under it.
+    if (view_ != ConsoleView::Window && event->button() != Qt::LeftButton && !onConsole(event))
         return;
     forwardButton(event, false);
 }
@@ -399,8 +401,8 @@ void TForm1::showError(const QString& text)
             // The console's first activation belongs to start-up, whatever
             // box opens then: a box that took the activation first would
             // otherwise leave it for later, and the splash window with it.
-            if (console_.state().Prima_Attivazione)
-                feed([this] { console_.activate(); });
+            // Any later activation does nothing.
+            feed([this] { console_.activate(); });
             const QString message = pendingErrors_.join(QStringLiteral("\n\n"));
             pendingErrors_.clear();
             // Modal for the whole program, but without an event loop of its

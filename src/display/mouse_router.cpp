@@ -1,6 +1,9 @@
 #include "display/mouse_router.h"
 
+#include "platform/error.h"
 #include "platform/wrapping.h"
+
+#include <string>
 
 namespace mombaro {
 namespace {
@@ -30,6 +33,19 @@ std::optional<ElementId> MouseRouter::receiver(int x, int y) const
     return captured_ ? captured_ : elementAt(x, y);
 }
 
+void MouseRouter::check(const MouseState& state)
+{
+    if (state.captured && (*state.captured < 0 || *state.captured >= kElementCount))
+        throw SnapshotError("the mouse is captured by element " + std::to_string(*state.captured)
+                            + ", which does not exist");
+}
+
+void MouseRouter::restore(const MouseState& state)
+{
+    captured_ = state.captured;
+    held_ = state.held;
+}
+
 void MouseRouter::press(int x, int y, MouseButton button, MouseTarget& target)
 {
     const auto id = receiver(x, y);
@@ -50,6 +66,11 @@ void MouseRouter::move(int x, int y, MouseTarget& target)
     }
 }
 
+bool MouseRouter::onWindow(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < kWindowWidth && y < kWindowHeight;
+}
+
 void MouseRouter::release(int x, int y, MouseButton button, MouseTarget& target)
 {
     const auto id = receiver(x, y);
@@ -57,6 +78,12 @@ void MouseRouter::release(int x, int y, MouseButton button, MouseTarget& target)
     setHeld(held_, button, false);
     if (button == MouseButton::Left)
         captured_.reset();
+    // Only the left button captures the mouse. A window system may still hand
+    // the window the release of another button pressed on it wherever the
+    // pointer has gone (X11 does); off the window that release is not the
+    // window's: no handler, no menu. The button is no longer held all the same.
+    if (button != MouseButton::Left && !onWindow(x, y))
+        return;
     if (id) {
         const Rect& place = element(*id).place;
         // The click belongs to a left press and release on the same element.

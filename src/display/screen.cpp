@@ -1,6 +1,9 @@
 #include "display/screen.h"
 
+#include "platform/error.h"
+
 #include <stdexcept>
+#include <string>
 
 namespace mombaro {
 
@@ -44,6 +47,24 @@ void Screen::setDigit(int place, int digit)
     markDirty(digitPlace(place));
     if (observer_)
         observer_->digitChanged(place, digit);
+}
+
+void Screen::check(const ScreenState& state)
+{
+    for (int place = 1; place <= kDigitPlaces; ++place) {
+        const int digit = state.digits[static_cast<std::size_t>(place - 1)];
+        if (digit < kNoDigit || digit > 9)
+            throw SnapshotError("digit place " + std::to_string(place) + " shows " + std::to_string(digit)
+                                + ", not a digit");
+    }
+}
+
+void Screen::restore(const ScreenState& state)
+{
+    visible_ = state.visible;
+    digits_ = state.digits;
+    for (ElementId id = 0; id < kElementCount; ++id)
+        markDirty(id);
 }
 
 void Screen::markDirty(ElementId id)

@@ -21,6 +21,13 @@ public:
     virtual void digitChanged(int place, int digit) = 0;
 };
 
+// What the screen shows, as a snapshot keeps it.
+struct ScreenState {
+    std::array<bool, kElementCount> visible{};
+    std::array<int, kDigitPlaces> digits{}; // 0..9, or kNoDigit
+    friend bool operator==(const ScreenState&, const ScreenState&) = default;
+};
+
 class Screen {
 public:
     Screen(); // every element as the catalogue starts it, digit places empty
@@ -44,6 +51,14 @@ public:
     void takeDirty(std::vector<Rect>& into);
 
     void setObserver(ScreenObserver* observer) { observer_ = observer; }
+
+    ScreenState state() const { return {visible_, digits_}; }
+    // Throws SnapshotError for a state no screen can show (a digit outside
+    // 0..9 and empty).
+    static void check(const ScreenState& state);
+    // Shows the state without telling the observer; every element counts as
+    // changed, so the next repaint paints the whole window.
+    void restore(const ScreenState& state);
 
 private:
     void markDirty(ElementId id);

@@ -5,9 +5,9 @@
 #include <exception>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace mombaro {
-namespace {
 
 // One row per timer: its name, the interval the window gives it, whether it
 // runs from the start, and its handler.
@@ -20,7 +20,7 @@ namespace {
 // the start sequence), and a game tick that finds a miss stops every timer, so
 // the leg tick due at that moment happens only because it runs first. A fixed
 // rank also makes every run of a script print the same trace.
-struct TimerRow {
+struct Console::TimerRow {
     TimerId id;
     const char* name;
     int interval;
@@ -28,7 +28,7 @@ struct TimerRow {
     void (Console::*handler)();
 };
 
-constexpr TimerRow kTimerTable[] = {
+constexpr Console::TimerRow Console::kTimerTable[kTimerCount] = {
     {TimerId::MusicaIniziale, "Timer_MusicaIniziale", 1, false, &Console::Timer_MusicaInizialeTimer},
     {TimerId::Clock, "Timer_Clock", 1, false, &Console::Timer_ClockTimer},
     {TimerId::Gambe, "Timer_Gambe", 650, false, &Console::Timer_GambeTimer},
@@ -47,7 +47,7 @@ constexpr TimerRow kTimerTable[] = {
 
 // The table has a row for every TimerId, in the enum's order; the compiler
 // checks that it stays so.
-constexpr bool inTimerOrder()
+constexpr bool Console::timerRowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kTimerTable); ++i) {
         if (static_cast<std::size_t>(kTimerTable[i].id) != i)
@@ -55,13 +55,9 @@ constexpr bool inTimerOrder()
     }
     return true;
 }
-static_assert(std::size(kTimerTable) == kTimerCount, "one row per timer");
-static_assert(inTimerOrder(), "timer rows must follow the order of TimerId");
-
-} // namespace
 
 Console::Console(Services services, ConsoleObserver* observer)
-    : services_(services), observer_(observer), mouse_(screen_),
+    : services_(services), observer_(observer), tables_(SegmentTables::fill()), mouse_(screen_),
       sound_(services.sound, [this](const std::string& text) { report(text); })
 {
     screen_.setObserver(this);
@@ -78,6 +74,7 @@ Console::Console(Services services, ConsoleObserver* observer)
 
 void Console::createTimers()
 {
+    static_assert(timerRowsInOrder(), "timer rows must follow the order of TimerId");
     for (const TimerRow& row : kTimerTable) {
         const auto rank = static_cast<std::size_t>(row.id);
         timers_[rank] = &scheduler_.addTimer(row.name, static_cast<int>(rank), row.interval,
@@ -97,7 +94,7 @@ IntervalTimer& Console::Tab_TimerBraccio(int position)
         throw std::out_of_range("juggler position outside 1..4");
     constexpr TimerId kArmTimers[kPositions] = {TimerId::Braccio1, TimerId::Braccio2, TimerId::Braccio3,
                                                  TimerId::Braccio4};
-    return timer(kArmTimers[position - 1]);
+    return timerRef(kArmTimers[position - 1]);
 }
 
 const JugglerSegments& Console::juggler(int position) const
@@ -137,7 +134,16 @@ void Console::mouseMove(int x, int y) { mouse_.move(x, y, *this); }
 
 void Console::mouseUp(int x, int y, MouseButton button) { mouse_.release(x, y, button, *this); }
 
-void Console::keyDown(int virtualKey) { dispatch([&] { FormKeyDown(virtualKey); }); }
+void Console::keyDown(int virtualKey)
+{
+    // The menu belongs to the window and takes its shortcut keys first.
+    if (const MenuItem* item = menuItemForKey(virtualKey)) {
+        if (observer_)
+            observer_->menuChosen(item->action);
+        return;
+    }
+    dispatch([&] { FormKeyDown(virtualKey); });
+}
 
 void Console::keyUp(int virtualKey) { dispatch([&] { FormKeyUp(virtualKey); }); }
 
@@ -203,6 +209,47 @@ void Console::setWindowTop(int top)
     windowTop_ = top;
     if (observer_)
         observer_->windowMoved(windowLeft_, windowTop_);
+}
+
+// --- The whole state ---------------------------------------------------------------
+
+ConsoleState Console::snapshot() const
+{
+    ConsoleState s;
+    s.game = state_;
+    s.screen = screen_.state();
+    s.now = scheduler_.now();
+    for (std::size_t i = 0; i < timers_.size(); ++i)
+        s.timers[i] = timers_[i]->state();
+    s.sound = sound_.state();
+    s.windowLeft = windowLeft_;
+    s.windowTop = windowTop_;
+    s.mouse = mouse_.state();
+    return s;
+}
+
+void Console::restore(const ConsoleState& s)
+{
+    // Every part is checked before any is changed: a state that is refused
+    // leaves the console as it was.
+    if (s.now < 0)
+        throw SnapshotError("its time " + std::to_string(s.now) + " ms lies before the start");
+    for (std::size_t i = 0; i < timers_.size(); ++i)
+        timers_[i]->check(s.timers[i]);
+    Screen::check(s.screen);
+    SoundChannels::check(s.sound);
+    MouseRouter::check(s.mouse);
+
+    state_ = s.game;
+    screen_.restore(s.screen);
+    scheduler_.restoreNow(s.now);
+    for (std::size_t i = 0; i < timers_.size(); ++i)
+        timers_[i]->restore(s.timers[i]);
+    windowLeft_ = s.windowLeft;
+    windowTop_ = s.windowTop;
+    mouse_.restore(s.mouse);
+    // Last: it reaches the sound backend, where a file may fail to open again.
+    sound_.restore(s.sound);
 }
 
 // --- Screen changes ------------------------------------------------------------

@@ -24,10 +24,11 @@
 #include "display/mouse_router.h"
 #include "display/screen.h"
 #include "display/tables.h"
+#include "game/console_state.h"
 #include "game/game_state.h"
 #include "game/score_store.h"
+#include "platform/menu.h"
 #include "platform/scheduler.h"
-#include "platform/virtual_keys.h"
 #include "platform/wall_clock.h"
 #include "sound/sound_channels.h"
 
@@ -36,16 +37,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mombaro {
 
-// The fourteen timers. The order is their rank: timers due at the same moment
-// run in this order (console.cpp has the table of their rows and says why).
-enum class TimerId : int {
-    MusicaIniziale, Clock, Gambe, Gioco, Braccio1, Braccio2, Braccio3, Braccio4,
-    MusicaMiss, MusicaMiss2, RiprendiGioco, Over, AnanCade, Lampeggio,
-};
-inline constexpr int kTimerCount = 14;
+namespace testing {
+struct ConsoleProbe;
+}
 
 // What the console tells its host: every observable change, in order.
 class ConsoleObserver {
@@ -61,10 +59,16 @@ public:
     virtual void error(const std::string& /*text*/) {}
     virtual void windowMoved(int /*left*/, int /*top*/) {}
     virtual void contextMenuRequested() {}
+    // A shortcut key of the menu was pressed: the menu does that item's action.
+    virtual void menuChosen(MenuAction) {}
     // The first activation asks for the splash window in front.
     virtual void splashRequested() {}
 };
 
+// The console's surface is what its hosts need: they hand it input and time,
+// ask it questions and read what it shows; the game state, the screen, the
+// timers and the channels are changed only by its own handlers, or replaced
+// whole by restore().
 class Console final : private MouseTarget, private ScreenObserver {
 public:
     struct Services {
@@ -77,11 +81,16 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Start-up: creation, then every activation of the main window.
+    // Start-up: creation, then every activation of the main window. Only the
+    // first activation does something (it asks for the splash window in
+    // front), so a host may call activate() whenever the window may have
+    // become active, as often as it likes.
     void create();
     void activate();
 
-    // Input from the window: client coordinates and virtual-key codes.
+    // Input from the window: client coordinates and virtual-key codes. The
+    // key-down of a menu shortcut goes to the menu (menuChosen), never to the
+    // console's key handler.
     void mouseDown(int x, int y, MouseButton button);
     void mouseMove(int x, int y);
     void mouseUp(int x, int y, MouseButton button);
@@ -95,21 +104,43 @@ public:
     void advanceTo(Millis t) { scheduler_.advanceTo(t); }
     void runUntil(Millis t) { scheduler_.runUntil(t); }
 
-    // The main window's place on the screen (Form1.Left, Form1.Top).
+    // The main window's place on the screen (Form1.Left, Form1.Top). PLAY
+    // moves it to the middle of the screen's width.
     int windowLeft() const { return windowLeft_; }
     int windowTop() const { return windowTop_; }
     void setWindowLeft(int left);
-    void setWindowTop(int top);
 
+    // What the window shows, for the painter.
     const Screen& screen() const { return screen_; }
-    Screen& screen() { return screen_; }
+    // The areas to repaint since the last call, into a list the host keeps.
+    void takeChangedAreas(std::vector<Rect>& into) { screen_.takeDirty(into); }
+
+    // The topmost visible element at window point (x, y), whose hint shows
+    // there; and the element the mouse there goes to, which is the captured
+    // one while the left button is held (its cursor shows).
+    std::optional<ElementId> elementAt(int x, int y) const { return mouse_.elementAt(x, y); }
+    std::optional<ElementId> mouseReceiver(int x, int y) const { return mouse_.receiver(x, y); }
+    // Whether a left press holds the mouse for its element (a drag goes on).
+    bool mouseCaptured() const { return mouse_.captured().has_value(); }
+
+    // What the console knows, read-only.
     const GameState& state() const { return state_; }
-    GameState& state() { return state_; }
-    const SegmentTables& tables() const { return tables_; }
-    IntervalTimer& timer(TimerId id) { return *timers_[static_cast<std::size_t>(id)]; }
     const IntervalTimer& timer(TimerId id) const { return *timers_[static_cast<std::size_t>(id)]; }
-    SoundChannels& sound() { return sound_; }
-    const MouseRouter& mouse() const { return mouse_; }
+    const SoundChannels& sound() const { return sound_; }
+
+    // Everything that decides what happens next, as one value; taken between
+    // events. restore() checks the whole state first and throws SnapshotError
+    // for one no console can have, leaving this console as it was; otherwise
+    // it replaces this console's state with it, telling the observer nothing:
+    // every element counts as changed (the host repaints the whole window and
+    // puts it at windowLeft(), windowTop()), and each open channel's file is
+    // opened again where the sound backend does not hold it.
+    ConsoleState snapshot() const;
+    void restore(const ConsoleState& state);
+
+private:
+    // Tests run the console's helpers directly through it (tests/core/console_probe.h).
+    friend struct testing::ConsoleProbe;
 
     // The single door for events: runs the handler to its end; an error ends
     // it where it was raised and becomes a message box text.
@@ -172,7 +203,6 @@ public:
     void Timer_LampeggioTimer();
     void Mostra_Vite();
 
-private:
     // MouseTarget: routes each event to the handler of the element's role.
     void mouseDown(ElementId id, MouseButton button, MouseButtons held, int x, int y) override;
     void mouseMove(ElementId id, MouseButtons held, int x, int y) override;
@@ -183,6 +213,13 @@ private:
     void visibilityChanged(ElementId id, bool visible) override;
     void digitChanged(int place, int digit) override;
 
+    // The timer, for the handlers to switch and re-time.
+    IntervalTimer& timerRef(TimerId id) { return *timers_[static_cast<std::size_t>(id)]; }
+    void setWindowTop(int top);
+    // The timers' table: name, first interval and handler of each (console.cpp).
+    struct TimerRow;
+    static const TimerRow kTimerTable[kTimerCount];
+    static constexpr bool timerRowsInOrder();
     void createTimers();
     // The four arm timers share one handler: the arm of `position`.
     void TimerBraccioTimer(int position);
@@ -215,7 +252,7 @@ private:
     Scheduler scheduler_;
     std::array<IntervalTimer*, kTimerCount> timers_{};
     Screen screen_;
-    SegmentTables tables_{};
+    const SegmentTables tables_;
     MouseRouter mouse_;
     SoundChannels sound_;
     GameState state_;

@@ -29,8 +29,8 @@ void Console::releaseGameButton(MouseButton button, ElementId picture, int mode)
         show(picture);
     if (state_.In_Gioco || !state_.Aperto)
         return;
-    timer(TimerId::Clock).setEnabled(false);
-    timer(TimerId::Lampeggio).setEnabled(false);
+    timerRef(TimerId::Clock).setEnabled(false);
+    timerRef(TimerId::Lampeggio).setEnabled(false);
     state_.In_Gioco = true;
     state_.Modo = mode;
     state_.Score = 0;
@@ -41,13 +41,13 @@ void Console::releaseGameButton(MouseButton button, ElementId picture, int mode)
     state_.Livello = 0;
     state_.Punti_Livello = 0;
     state_.Rarita_Fiamme = 12;
-    timer(TimerId::Gioco).setInterval(650);
+    timerRef(TimerId::Gioco).setInterval(650);
     sound_.load(Channel::Music2, ".\\SOUND\\MISS.WAV");
     sound_.Rewind(Channel::Music1);
     sound_.Play(Channel::Music1);
     state_.Passo = 0;
-    timer(TimerId::MusicaIniziale).setInterval(300);
-    timer(TimerId::MusicaIniziale).setEnabled(true);
+    timerRef(TimerId::MusicaIniziale).setInterval(300);
+    timerRef(TimerId::MusicaIniziale).setEnabled(true);
 }
 
 void Console::Puls_GameAMouseDown(MouseButton button)
@@ -114,23 +114,23 @@ void Console::Timer_MusicaInizialeTimer()
         for (ElementId id : walk.shown)
             show(id);
         if (step == 1)
-            timer(TimerId::MusicaIniziale).setInterval(375);
+            timerRef(TimerId::MusicaIniziale).setInterval(375);
     } else if (step == 7) {
         // The pose in which play begins: arm down, right leg up.
         hide(el::Im_Gogo2_BrS);
         hide(el::Im_Gogo2_GdxG);
         show(el::Im_Gogo2_BrG);
         show(el::Im_Gogo2_GdxS);
-        timer(TimerId::Gambe).setEnabled(true);
+        timerRef(TimerId::Gambe).setEnabled(true);
         state_.Fase_Anan = false;
-        timer(TimerId::Gioco).setEnabled(true);
+        timerRef(TimerId::Gioco).setEnabled(true);
     } else if (step == 8) {
         dealRound();
         state_.Posizione = 2;
         state_.Vite = 3;
         state_.Comandi_Attivi = true;
         state_.Tasto_Bloccato = false;
-        timer(TimerId::MusicaIniziale).setEnabled(false);
+        timerRef(TimerId::MusicaIniziale).setEnabled(false);
     }
 }
 

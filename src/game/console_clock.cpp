@@ -14,8 +14,8 @@ void Console::Puls_TimeMouseDown(MouseButton button)
         hide(el::Puls_Time);
     if (state_.In_Gioco || !state_.Aperto)
         return;
-    timer(TimerId::Lampeggio).setEnabled(false);
-    timer(TimerId::Clock).setEnabled(false);
+    timerRef(TimerId::Lampeggio).setEnabled(false);
+    timerRef(TimerId::Clock).setEnabled(false);
     if (state_.Modo != 0) {
         Pulisci_Schermo(screen_, tables_);
         Prepara_Schermo(screen_);
@@ -36,13 +36,13 @@ void Console::Puls_TimeMouseUp(MouseButton button)
     if (state_.In_Gioco || !state_.Aperto)
         return;
     state_.Modo = 0;
-    timer(TimerId::Clock).setInterval(1);
-    timer(TimerId::Clock).setEnabled(true);
+    timerRef(TimerId::Clock).setInterval(1);
+    timerRef(TimerId::Clock).setEnabled(true);
 }
 
 void Console::Timer_ClockTimer()
 {
-    timer(TimerId::Clock).setInterval(1000);
+    timerRef(TimerId::Clock).setInterval(1000);
     const TimeOfDay local = services_.clock.localNow();
     const ClockFace face = clockFace(local.hour, local.minute);
     if (face.pm) {

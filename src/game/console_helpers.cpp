@@ -11,7 +11,7 @@ void Console::Blocca_Timers_Musiche()
     for (TimerId id : {TimerId::Clock, TimerId::MusicaIniziale, TimerId::MusicaMiss,
                        TimerId::MusicaMiss2, TimerId::AnanCade, TimerId::RiprendiGioco,
                        TimerId::Over, TimerId::Lampeggio, TimerId::Gambe, TimerId::Gioco})
-        timer(id).setEnabled(false);
+        timerRef(id).setEnabled(false);
     for (int position = 1; position <= kPositions; ++position)
         Tab_TimerBraccio(position).setEnabled(false);
     for (Channel channel : {Channel::Music1, Channel::Music2, Channel::Step, Channel::Beep,

@@ -138,7 +138,7 @@ void Console::Calcola_TimerGioco()
     if (++state_.Livello > 9)
         state_.Livello = 0;
     state_.Rarita_Fiamme = 12 - state_.Livello;
-    timer(TimerId::Gioco).setInterval(650 - 24 * state_.Livello);
+    timerRef(TimerId::Gioco).setInterval(650 - 24 * state_.Livello);
 }
 
 } // namespace mombaro

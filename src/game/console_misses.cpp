@@ -16,12 +16,12 @@ void Console::Timer_AnanCadeTimer()
         screen_.setVisible(column[7], lit(column[6]));
         screen_.hide(column[6]);
     }
-    timer(TimerId::AnanCade).setEnabled(false);
+    timerRef(TimerId::AnanCade).setEnabled(false);
 }
 
 void Console::Timer_MusicaMissTimer()
 {
-    timer(TimerId::MusicaMiss).setInterval(488);
+    timerRef(TimerId::MusicaMiss).setInterval(488);
     const int p = state_.Posizione;
     if (p < 4) {
         // One step to the right, arriving with the arm and both legs down.
@@ -44,9 +44,9 @@ void Console::Timer_MusicaMissTimer()
     }
     sound_.load(Channel::Music2, ".\\SOUND\\MISS2.WAV");
     sound_.Play(Channel::Music2);
-    timer(TimerId::MusicaMiss).setEnabled(false);
+    timerRef(TimerId::MusicaMiss).setEnabled(false);
     state_.Passo = 0;
-    timer(TimerId::MusicaMiss2).setEnabled(true);
+    timerRef(TimerId::MusicaMiss2).setEnabled(true);
 }
 
 void Console::Timer_MusicaMiss2Timer()
@@ -93,11 +93,11 @@ void Console::Timer_MusicaMiss2Timer()
         screen_.setVisible(flame, step % 2 == 0);
     }
     if (step == 11) {
-        timer(TimerId::MusicaMiss2).setEnabled(false);
+        timerRef(TimerId::MusicaMiss2).setEnabled(false);
         --state_.Vite;
         state_.Punti_Presa = 1;
         state_.Chance = false;
-        timer(state_.Vite > 0 ? TimerId::RiprendiGioco : TimerId::Over).setEnabled(true);
+        timerRef(state_.Vite > 0 ? TimerId::RiprendiGioco : TimerId::Over).setEnabled(true);
     }
 }
 
@@ -111,9 +111,9 @@ void Console::Timer_RiprendiGiocoTimer()
     Mostra_Vite();
     state_.Comandi_Attivi = true;
     state_.Fase_Anan = false;
-    timer(TimerId::Gioco).setEnabled(true);
-    timer(TimerId::Gambe).setEnabled(true);
-    timer(TimerId::RiprendiGioco).setEnabled(false);
+    timerRef(TimerId::Gioco).setEnabled(true);
+    timerRef(TimerId::Gambe).setEnabled(true);
+    timerRef(TimerId::RiprendiGioco).setEnabled(false);
 }
 
 void Console::Mostra_Vite()
@@ -146,8 +146,8 @@ void Console::Timer_OverTimer()
     Mostra_Vite();
     sound_.load(Channel::Music2, ".\\SOUND\\OVER.WAV");
     sound_.Play(Channel::Music2);
-    timer(TimerId::Over).setEnabled(false);
-    timer(TimerId::Lampeggio).setInterval(3750);
+    timerRef(TimerId::Over).setEnabled(false);
+    timerRef(TimerId::Lampeggio).setInterval(3750);
     if (state_.Modo == 1 && state_.Score > state_.HiscoreA) {
         state_.HiscoreA = state_.Score;
         saveBestScore("HiScoreA", state_.HiscoreA);
@@ -156,7 +156,7 @@ void Console::Timer_OverTimer()
         state_.HiscoreB = state_.Score;
         saveBestScore("HiScoreB", state_.HiscoreB);
     }
-    timer(TimerId::Lampeggio).setEnabled(true);
+    timerRef(TimerId::Lampeggio).setEnabled(true);
 }
 
 void Console::Timer_LampeggioTimer()
@@ -165,12 +165,12 @@ void Console::Timer_LampeggioTimer()
         // The end of the chance pause: play goes on where it stopped.
         state_.Chance = false;
         state_.Comandi_Attivi = true;
-        timer(TimerId::Lampeggio).setEnabled(false);
-        timer(TimerId::Gioco).setEnabled(true);
+        timerRef(TimerId::Lampeggio).setEnabled(false);
+        timerRef(TimerId::Gioco).setEnabled(true);
         return;
     }
     state_.In_Gioco = false;
-    timer(TimerId::Lampeggio).setInterval(800);
+    timerRef(TimerId::Lampeggio).setInterval(800);
     if (lit(el::Im_Pelzo1)) {
         hide(el::Im_Pelzo1);
         show(el::Im_Pelzo2);

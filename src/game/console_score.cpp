@@ -16,7 +16,7 @@ void Console::Trasforma_Score(std::int32_t& value)
 
 void Console::Inizia_Chance()
 {
-    timer(TimerId::Gioco).setEnabled(false);
+    timerRef(TimerId::Gioco).setEnabled(false);
     state_.Comandi_Attivi = false;
     for (Channel channel : {Channel::Step, Channel::Beep, Channel::Boop, Channel::Bleep})
         sound_.Stop(channel);
@@ -28,8 +28,8 @@ void Console::Inizia_Chance()
     state_.Vite = 3;
     hide(el::Im_Miss2);
     hide(el::Im_Miss1);
-    timer(TimerId::Lampeggio).setInterval(3800);
-    timer(TimerId::Lampeggio).setEnabled(true);
+    timerRef(TimerId::Lampeggio).setInterval(3800);
+    timerRef(TimerId::Lampeggio).setEnabled(true);
 }
 
 } // namespace mombaro

@@ -12,7 +12,9 @@ namespace mombaro {
 
 void Console::FormCreate()
 {
-    tables_ = SegmentTables::fill();
+    // The segment tables, the first step of creation, were filled when the
+    // console was made: they are constant, and a console restored from a
+    // snapshot, which never runs this handler, needs them too.
 
     state_.Aperto = false;
     state_.In_Gioco = false;

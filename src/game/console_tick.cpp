@@ -66,9 +66,9 @@ void Console::startDrop()
     sound_.load(Channel::Music2, ".\\SOUND\\MISS.WAV");
     sound_.Play(Channel::Music2);
     state_.Bruciato = false;
-    timer(TimerId::MusicaMiss).setInterval(1900);
-    timer(TimerId::MusicaMiss).setEnabled(true);
-    timer(TimerId::AnanCade).setEnabled(true);
+    timerRef(TimerId::MusicaMiss).setInterval(1900);
+    timerRef(TimerId::MusicaMiss).setEnabled(true);
+    timerRef(TimerId::AnanCade).setEnabled(true);
 }
 
 void Console::flameStep()
@@ -115,7 +115,7 @@ void Console::startBurn()
     const JugglerSegments& j = juggler(state_.Posizione);
     screen_.hide(j.armUp);
     screen_.show(j.armDown);
-    timer(TimerId::MusicaMiss2).setEnabled(true);
+    timerRef(TimerId::MusicaMiss2).setEnabled(true);
 }
 
 void Console::lightNewFlame()

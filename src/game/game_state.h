@@ -43,8 +43,40 @@ struct GameState {
     friend bool operator==(const GameState&, const GameState&) = default;
 };
 
+// Calls visit(name, variable) for every variable of the record, in its order:
+// the description below and the console's snapshot both walk it this way, so
+// a variable added to the record is added to the list here once.
+template <typename State, typename Visit> void forEachVariable(State& s, Visit&& visit)
+{
+    visit("Prima_Attivazione", s.Prima_Attivazione);
+    visit("Drag_X", s.Drag_X);
+    visit("Drag_Y", s.Drag_Y);
+    visit("Aperto", s.Aperto);
+    visit("In_Gioco", s.In_Gioco);
+    visit("Chance", s.Chance);
+    visit("Comandi_Attivi", s.Comandi_Attivi);
+    visit("Tasto_Bloccato", s.Tasto_Bloccato);
+    visit("Modo", s.Modo);
+    visit("Score", s.Score);
+    visit("Punti_Presa", s.Punti_Presa);
+    visit("Vite", s.Vite);
+    visit("HiscoreA", s.HiscoreA);
+    visit("HiscoreB", s.HiscoreB);
+    visit("Livello", s.Livello);
+    visit("Punti_Livello", s.Punti_Livello);
+    visit("Rarita_Fiamme", s.Rarita_Fiamme);
+    visit("Posizione", s.Posizione);
+    visit("Passo", s.Passo);
+    visit("Fase_Anan", s.Fase_Anan);
+    visit("Bruciato", s.Bruciato);
+    visit("Lato_Bruciato", s.Lato_Bruciato);
+    visit("Altezza_Anan", s.Altezza_Anan);
+    visit("Meta_Anan", s.Meta_Anan);
+    visit("Seme_Casuale", s.Seme_Casuale);
+}
+
 // "Name=value" for every variable, space separated, flags as 0 or 1 and the
-// arrays as comma-separated values.
+// arrays as comma-separated values (columns 1 to 3).
 std::string describe(const GameState& state);
 
 } // namespace mombaro

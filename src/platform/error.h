@@ -13,6 +13,14 @@ public:
     explicit ConsoleError(const std::string& text) : std::runtime_error(text) {}
 };
 
+// A saved state of the console that cannot be restored (of another format
+// version, damaged, or holding a value no console can have); the text says
+// why. Nothing of it has been applied.
+class SnapshotError : public std::runtime_error {
+public:
+    explicit SnapshotError(const std::string& text) : std::runtime_error(text) {}
+};
+
 // The text of the message box for an error: a full stop is added when the
 // last character sorts after "." (letters and digits do).
 std::string messageBoxText(const std::string& errorText);

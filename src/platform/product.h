@@ -3,6 +3,8 @@
 // share. Each is written here once; the desktop program, the trace runner and
 // the web page (through the catalogue it loads) read them from here.
 
+#include "platform/product_version.h" // kProductVersion
+
 #include <string_view>
 
 namespace mombaro {

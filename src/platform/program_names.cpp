@@ -6,6 +6,18 @@ namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
+bool sameLettersIgnoringCase(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string_view> programNameParts(std::string_view name)
@@ -31,6 +43,19 @@ std::string programRelativePath(std::string_view name)
         if (!path.empty())
             path += '/';
         path += part;
+    }
+    return path;
+}
+
+std::string documentPath(std::string_view programName)
+{
+    std::vector<std::string_view> parts = programNameParts(programName);
+    std::string path;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!path.empty())
+            path += '/';
+        const bool manual = i + 1 == parts.size() && sameLettersIgnoringCase(parts[i], "Manual.EXE");
+        path += manual ? std::string_view("manual/index.html") : parts[i];
     }
     return path;
 }

@@ -17,4 +17,10 @@ std::vector<std::string_view> programNameParts(std::string_view name);
 // The same parts joined by slashes, relative ("SOUND/START.WAV").
 std::string programRelativePath(std::string_view name);
 
+// The relative path a front end opens for a document the menu names
+// (".\readme.txt" gives "readme.txt"). The manual was a program on the
+// console's first desktop (".\Manual.EXE", in any letter case); here it is
+// the illustrated page manual/index.html beside it, shown in a browser.
+std::string documentPath(std::string_view programName);
+
 } // namespace mombaro

@@ -1,5 +1,7 @@
 #include "platform/scheduler.h"
 
+#include "platform/error.h"
+
 #include <algorithm>
 
 namespace mombaro {
@@ -44,6 +46,32 @@ std::optional<Millis> IntervalTimer::due() const
     if (!armed())
         return std::nullopt;
     return due_;
+}
+
+TimerState IntervalTimer::state() const
+{
+    return {enabled_, interval_, armed() ? due_ - scheduler_.now() : 0, rank_};
+}
+
+void IntervalTimer::check(const TimerState& s) const
+{
+    auto refuse = [this](const std::string& what) { throw SnapshotError("timer " + name_ + ": " + what); };
+    if (s.rank != rank_)
+        refuse("tie order " + std::to_string(s.rank) + ", but this console's is " + std::to_string(rank_));
+    const bool pending = s.enabled && s.interval > 0;
+    if (pending && (s.dueIn < 1 || s.dueIn > s.interval))
+        refuse("its next call " + std::to_string(s.dueIn) + " ms ahead lies outside its period of "
+               + std::to_string(s.interval) + " ms");
+    if (!pending && s.dueIn != 0)
+        refuse("a call " + std::to_string(s.dueIn) + " ms ahead, but none is pending");
+}
+
+void IntervalTimer::restore(const TimerState& s)
+{
+    enabled_ = s.enabled;
+    interval_ = s.interval;
+    due_ = scheduler_.now() + s.dueIn;
+    ++generation_;
 }
 
 IntervalTimer& Scheduler::addTimer(std::string name, int rank, int interval,

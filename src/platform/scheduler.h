@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace mombaro {
@@ -31,6 +30,20 @@ using Millis = std::int64_t;
 class Scheduler;
 
 enum class TimerChange { Enabled, Disabled, Interval };
+
+// What decides a timer's future, as a snapshot keeps it.
+struct TimerState {
+    bool enabled = false;
+    int interval = 0;
+    // Time left to the pending call; 0 when none is pending (disabled, or an
+    // interval that is not positive). A pending call is always 1 to interval
+    // milliseconds ahead: one that was due has run.
+    Millis dueIn = 0;
+    // The tie order among timers due at the same moment (lower runs first).
+    int rank = 0;
+
+    friend bool operator==(const TimerState&, const TimerState&) = default;
+};
 
 class IntervalTimer {
 public:
@@ -44,6 +57,13 @@ public:
 
     // When the pending call is due; nothing when disabled.
     std::optional<Millis> due() const;
+
+    // Its state now, between handlers. Restoring one sets it without telling
+    // the change observer; check() throws SnapshotError for a state this
+    // timer cannot have, and restore() expects one that passed.
+    TimerState state() const;
+    void check(const TimerState& state) const;
+    void restore(const TimerState& state);
 
 private:
     friend class Scheduler;
@@ -91,6 +111,10 @@ public:
 
     // Virtual time: every period fires, each at its exact moment.
     void runUntil(Millis t);
+
+    // Sets the time, for a restored state; the timers' pending calls are
+    // restored after it (IntervalTimer::restore), relative to it.
+    void restoreNow(Millis now) { now_ = now; }
 
 private:
     friend class IntervalTimer;

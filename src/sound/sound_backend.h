@@ -4,6 +4,8 @@
 // (SdlSoundBackend); the trace runner and the tests record the calls.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace mombaro {
@@ -15,6 +17,13 @@ inline constexpr int kChannelCount = 7;
 inline constexpr std::array<std::string_view, kChannelCount> kChannelNames = {
     "MPlayer_Music1", "MPlayer_Music2", "MPlayer_Beep", "MPlayer_Boop",
     "MPlayer_Biip",   "MPlayer_Bleep",  "MPlayer_Step",
+};
+
+// Where an open channel's sound stands, for a snapshot of the console.
+struct ChannelPlayback {
+    std::int64_t positionMicros = 0; // from the start of the sound
+    bool playing = false;
+    friend bool operator==(const ChannelPlayback&, const ChannelPlayback&) = default;
 };
 
 class SoundBackend {
@@ -37,6 +46,15 @@ public:
 
     // Stops and sets the position to the start. Only called on an open channel.
     virtual void rewind(Channel channel) = 0;
+
+    // Where the open channel's sound stands, when the backend can tell. A
+    // backend that cannot says nothing, and a console restored from its
+    // snapshot has that channel stopped at the start.
+    virtual std::optional<ChannelPlayback> playback(Channel) const { return std::nullopt; }
+
+    // Puts the open channel's sound where a snapshot found it: at that
+    // position, sounding or stopped. A backend that cannot ignores it.
+    virtual void restorePlayback(Channel, const ChannelPlayback&) {}
 };
 
 } // namespace mombaro

@@ -2,6 +2,8 @@
 
 #include "platform/error.h"
 
+#include <algorithm>
+
 namespace mombaro {
 
 SoundChannels::SoundChannels(SoundBackend& backend, FailureReport report)
@@ -69,6 +71,73 @@ void SoundChannels::Stop(Channel channel)
 void SoundChannels::Rewind(Channel channel)
 {
     onOpenChannel(channel, SoundCall::Rewind, [&] { backend_.rewind(channel); });
+}
+
+SoundState SoundChannels::state() const
+{
+    SoundState s;
+    for (int c = 0; c < kChannelCount; ++c) {
+        const Channel channel = static_cast<Channel>(c);
+        const ChannelState& from = state(channel);
+        ChannelRecord& record = s.channels[static_cast<std::size_t>(c)];
+        record.fileName = from.fileName;
+        record.open = from.open;
+        record.failureReported = from.failureReported;
+        if (from.open)
+            record.playback = backend_.playback(channel);
+    }
+    s.reportedFailures.assign(reportedTexts_.begin(), reportedTexts_.end());
+    return s;
+}
+
+void SoundChannels::check(const SoundState& s)
+{
+    for (int c = 0; c < kChannelCount; ++c) {
+        const ChannelRecord& record = s.channels[static_cast<std::size_t>(c)];
+        const std::string name(kChannelNames[static_cast<std::size_t>(c)]);
+        if (record.playback && !record.open)
+            throw SnapshotError(name + " has a place in a sound but holds none");
+        if (record.playback && record.playback->positionMicros < 0)
+            throw SnapshotError(name + " stands before the start of its sound");
+    }
+    // A set keeps them sorted and once each; anything else was not made by one.
+    if (std::adjacent_find(s.reportedFailures.begin(), s.reportedFailures.end(),
+                           [](const std::string& a, const std::string& b) { return !(a < b); })
+        != s.reportedFailures.end())
+        throw SnapshotError("the sound failures already told are not each told once, in order");
+}
+
+void SoundChannels::restore(const SoundState& s)
+{
+    reportedTexts_ = {s.reportedFailures.begin(), s.reportedFailures.end()};
+    for (int c = 0; c < kChannelCount; ++c) {
+        const Channel channel = static_cast<Channel>(c);
+        const ChannelRecord& record = s.channels[static_cast<std::size_t>(c)];
+        ChannelState& now = state(channel);
+        const bool held = now.open && now.fileName == record.fileName;
+        if (now.open && !record.open) {
+            try {
+                backend_.stop(channel); // silenced; the backend has no close
+            } catch (const ConsoleError&) {
+            }
+        }
+        now.fileName = record.fileName;
+        now.open = record.open;
+        now.failureReported = record.failureReported;
+        if (!record.open)
+            continue;
+        if (!held) {
+            try {
+                backend_.open(channel, record.fileName);
+            } catch (const ConsoleError& e) {
+                now.open = false;
+                reportOnce(now, e.what());
+                continue;
+            }
+        }
+        if (record.playback)
+            backend_.restorePlayback(channel, *record.playback);
+    }
 }
 
 } // namespace mombaro

@@ -11,13 +11,32 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mombaro {
 
 enum class SoundCall { Open, Play, Stop, Rewind };
+
+// One channel as a snapshot keeps it.
+struct ChannelRecord {
+    std::string fileName;
+    bool open = false;
+    bool failureReported = false; // since the channel last opened
+    // Where its sound stood, when open and the backend could tell.
+    std::optional<ChannelPlayback> playback;
+    friend bool operator==(const ChannelRecord&, const ChannelRecord&) = default;
+};
+
+// The seven channels and the failure texts already told, as a snapshot keeps them.
+struct SoundState {
+    std::array<ChannelRecord, kChannelCount> channels;
+    std::vector<std::string> reportedFailures; // sorted, each once
+    friend bool operator==(const SoundState&, const SoundState&) = default;
+};
 
 class SoundChannels {
 public:
@@ -41,6 +60,17 @@ public:
 
     // The text of an operation on a channel that holds no file.
     static constexpr std::string_view kNotOpen = "No MCI device open";
+
+    // The channels now, their sounds' places as the backend tells them.
+    SoundState state() const;
+    // Throws SnapshotError for a state no channels can have.
+    static void check(const SoundState& state);
+    // Brings the backend to the state: opens each channel's file again where
+    // the backend does not hold it already (a failure is reported as any
+    // failed open is, and leaves that channel closed), silences a channel
+    // that is closed in the state, and puts each sound where it stood. The
+    // observer hears of none of it.
+    void restore(const SoundState& state);
 
 private:
     struct ChannelState {

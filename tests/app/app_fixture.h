@@ -5,6 +5,7 @@
 #include "memory_store.h"
 #include "platform/error.h"
 #include "recording_sound.h"
+#include "state_changes.h"
 #include "virtual_wall_clock.h"
 
 #include <QColor>

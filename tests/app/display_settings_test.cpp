@@ -24,6 +24,8 @@ using testing::writeText;
 
 QString q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
+ZoomRequest times(int zoom) { return ZoomRequest{false, zoom}; }
+
 TEST(DisplaySettings, writingTheZoomKeepsEveryOtherLineAndEveryBestScore)
 {
     struct Case {
@@ -50,8 +52,8 @@ TEST(DisplaySettings, writingTheZoomKeepsEveryOtherLineAndEveryBestScore)
         const std::int32_t b = SettingsScoreStore(path.string()).readInteger("HiscoreB", -1);
 
         DisplaySettings settings(q(path));
-        EXPECT_EQ(settings.setZoom(2), std::nullopt) << c.before;
-        EXPECT_EQ(settings.zoom(), 2) << c.before;
+        EXPECT_EQ(settings.setZoom(times(2)), std::nullopt) << c.before;
+        EXPECT_EQ(settings.zoom(), times(2)) << c.before;
         EXPECT_EQ(fileText(path), c.after);
         EXPECT_EQ(SettingsScoreStore(path.string()).readInteger("HiscoreA", -1), a) << c.before;
         EXPECT_EQ(SettingsScoreStore(path.string()).readInteger("HiscoreB", -1), b) << c.before;
@@ -62,17 +64,18 @@ TEST(DisplaySettings, aScoreWrittenAfterTheZoomKeepsTheZoom)
 {
     TempDir dir;
     const auto path = dir.path() / "Mombaro.conf";
-    DisplaySettings(q(path)).setZoom(3);
+    DisplaySettings(q(path)).setZoom(times(3));
     SettingsScoreStore(path.string()).writeInteger("HiScoreA", 88);
-    EXPECT_EQ(DisplaySettings(q(path)).zoom(), 3);
+    EXPECT_EQ(DisplaySettings(q(path)).zoom(), times(3));
     EXPECT_EQ(SettingsScoreStore(path.string()).readInteger("HiscoreA", 0), 88);
 }
 
-TEST(DisplaySettings, onlyAWholeZoomFromOneToFourIsUsed)
+TEST(DisplaySettings, onlyAWholeZoomFromOneToFourOrFitIsUsed)
 {
-    const std::pair<const char*, std::optional<int>> cases[] = {
-        {"1", 1}, {"4", 4}, {"0", std::nullopt}, {"5", std::nullopt}, {"-2", std::nullopt},
-        {"two", std::nullopt}, {"2.5", std::nullopt}, {"", std::nullopt}, {"@ByteArray(2)", std::nullopt},
+    const std::pair<const char*, std::optional<ZoomRequest>> cases[] = {
+        {"1", times(1)}, {"4", times(4)}, {"fit", ZoomRequest{true}}, {"FIT", ZoomRequest{true}},
+        {"0", std::nullopt}, {"5", std::nullopt}, {"-2", std::nullopt}, {"two", std::nullopt},
+        {"2.5", std::nullopt}, {"", std::nullopt}, {"@ByteArray(2)", std::nullopt}, {"fits", std::nullopt},
     };
     for (const auto& [text, zoom] : cases) {
         TempDir dir;
@@ -120,7 +123,7 @@ TEST(DisplaySettings, aZoomThatCannotBeSavedIsReportedAndChangesNothing)
         TempDir dir;
         const std::filesystem::path path = c.make(dir.path());
         const std::string before = std::filesystem::is_regular_file(path) ? fileText(path) : "";
-        const auto problem = DisplaySettings(q(path)).setZoom(2);
+        const auto problem = DisplaySettings(q(path)).setZoom(times(2));
         ASSERT_TRUE(problem.has_value()) << c.label;
         EXPECT_EQ(problem->toStdString(), "Cannot remember the zoom in " + path.string() + ": " + c.why) << c.label;
         if (std::filesystem::is_regular_file(path)) {
@@ -137,13 +140,13 @@ TEST(DisplaySettings, aZoomWhoseWriteIsCutOffIsReportedAndChangesNothing)
     const std::string before = "[Display]\nZoom=3\n; " + std::string(4000, 'x') + "\n";
     writeText(path, before);
     std::optional<FileSizeLimit> limit(2048);
-    const auto problem = DisplaySettings(q(path)).setZoom(2);
+    const auto problem = DisplaySettings(q(path)).setZoom(times(2));
     limit.reset();
 
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->toStdString(), "Cannot remember the zoom in " + path.string() + ": the file cannot be written");
     EXPECT_EQ(fileText(path), before);
-    EXPECT_EQ(DisplaySettings(q(path)).zoom(), 3);
+    EXPECT_EQ(DisplaySettings(q(path)).zoom(), times(3));
 }
 
 } // namespace

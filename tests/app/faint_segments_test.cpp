@@ -58,7 +58,16 @@ protected:
         options.faintSegments = true;
         window_.form.applyOptions(options);
     }
-    Screen& screen() { return window_.form.console().screen(); }
+    // What the screen shows, set as the console's handlers would leave it.
+    void setLit(const char* name, bool visible)
+    {
+        testing::arrange(window_.form.console(), [&](ConsoleState& s) { testing::setLit(s, name, visible); });
+    }
+    void setDigit(int place, int digit)
+    {
+        testing::arrange(window_.form.console(),
+                         [&](ConsoleState& s) { s.screen.digits[static_cast<std::size_t>(place - 1)] = digit; });
+    }
     QColor at(int x, int y) { return window_.form.renderImage().pixelColor(x, y); }
 
     testing::WindowFixture window_{testing::plainPictures(pictures())};
@@ -66,16 +75,16 @@ protected:
 
 TEST_F(FaintSegments, aHiddenSegmentShowsFaintlyAndALitOneAsEver)
 {
-    screen().hide(elementId("Im_BaseTop"));
+    setLit("Im_BaseTop", false);
     EXPECT_TRUE(near(at(88, 160), blended(kArm, blended(kBody, kBase)))) << "arm over body, both unlit";
-    screen().show(elementId("Im_Gogo1_BrS"));
+    setLit("Im_Gogo1_BrS", true);
     EXPECT_EQ(at(88, 160), kArm);
 }
 
 TEST_F(FaintSegments, theBlackOfAnUnlitSegmentDoesNotDarkenWhatLiesBeneath)
 {
-    screen().hide(elementId("Im_BaseTop"));
-    screen().show(elementId("Im_Gogo1"));
+    setLit("Im_BaseTop", false);
+    setLit("Im_Gogo1", true);
     // The arm's black hole, and a lit body under the unlit arm.
     EXPECT_TRUE(near(at(90, 160), kBody)) << at(90, 160).name().toStdString();
     EXPECT_TRUE(near(at(88, 160), blended(kArm, kBody)));
@@ -83,10 +92,10 @@ TEST_F(FaintSegments, theBlackOfAnUnlitSegmentDoesNotDarkenWhatLiesBeneath)
 
 TEST_F(FaintSegments, anEmptyDigitPlaceShowsAFaintEightAndAShownDigitItself)
 {
-    screen().hide(elementId("Im_BaseTop"));
+    setLit("Im_BaseTop", false);
     EXPECT_TRUE(near(at(304 + 4, 82 + 8), blended(Qt::white, kBase)));
     EXPECT_EQ(at(304 + 1, 82 + 1), kBase) << "the eight's black is left out";
-    screen().setDigit(4, 3);
+    setDigit(4, 3);
     EXPECT_EQ(at(304 + 1, 82 + 1), QColor(Qt::red));
 }
 
@@ -99,14 +108,14 @@ TEST_F(FaintSegments, theCoverHidesTheShadowsAndTheDigitPicturesBelowTheLcdNever
     on.faintSegments = true;
     window_.form.applyOptions(on);
     EXPECT_EQ(window_.form.renderImage(), closedWithout) << "with the cover closed nothing differs";
-    screen().hide(elementId("Im_BaseTop"));
+    setLit("Im_BaseTop", false);
     // Im_Num3 (red) lies at 45,500 on the case: a source, not a segment.
     EXPECT_EQ(at(45 + 4, 500 + 8), kBase);
 }
 
 TEST_F(FaintSegments, theShadowShowsAtFractionalFactorsAndInTheViews)
 {
-    screen().hide(elementId("Im_BaseTop"));
+    setLit("Im_BaseTop", false);
     // The LCD alone at 1.5: the arm's middle, unlit over the unlit body.
     const QImage lcd = window_.form.renderView(ConsoleView::ScreenOnly, QSize(434, 290));
     const QRect lcdPlace = QRect(48, 80, 289, 193);

@@ -13,13 +13,17 @@ class HeldKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The cover opened, a game in play with the juggler at position 3.
         Console& c = window_.form.console();
-        c.dispatch([&] { c.Puls_OpenClick(); });
-        GameState& s = c.state();
-        s.In_Gioco = true;
-        s.Comandi_Attivi = true;
-        s.Tasto_Bloccato = false;
-        s.Posizione = 3;
+        const Rect& tab = element(elementId("Puls_Open")).place;
+        c.mouseDown(tab.left + 1, tab.top + 1, MouseButton::Left);
+        c.mouseUp(tab.left + 1, tab.top + 1, MouseButton::Left);
+        testing::arrange(c, [](ConsoleState& s) {
+            s.game.In_Gioco = true;
+            s.game.Comandi_Attivi = true;
+            s.game.Tasto_Bloccato = false;
+            s.game.Posizione = 3;
+        });
     }
 
     void send(QEvent::Type type, Qt::Key key, quint64 timestamp, bool autoRepeat = false)

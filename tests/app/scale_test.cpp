@@ -72,9 +72,12 @@ TEST(Scale, theLitScreenAtScaleTwoIsTheSharpPicturesPixelForPixel)
             sharp[std::string(e.name)] = image;
         }
     testing::WindowFixture window{PictureBook::fromImages([&](const Element& e) { return sharp[std::string(e.name)]; })};
-    Screen& screen = window.form.console().screen();
-    screen.hide(elementId("Im_BaseTop"));
-    Riempi_Schermo(screen, window.form.console().tables());
+    // The cover open and every segment lit.
+    Screen lit;
+    lit.hide(elementId("Im_BaseTop"));
+    Riempi_Schermo(lit, SegmentTables::fill());
+    testing::arrange(window.form.console(), [&lit](ConsoleState& s) { s.screen = lit.state(); });
+    const Screen& screen = window.form.console().screen();
     const QImage rendered = window.form.renderImage(2);
     ASSERT_EQ(rendered.size(), QSize(383 * 2, 580 * 2));
 

@@ -63,7 +63,7 @@ namespace {
 struct ZoomCase {
     const char* what;
     std::optional<ZoomRequest> asked;
-    std::optional<int> remembered;
+    std::optional<ZoomRequest> remembered;
     std::optional<QSize> available;
     double scale;
     int zoom;
@@ -75,11 +75,11 @@ TEST(ChooseZoom, lowersWhatDoesNotFitToTheLargestThatDoesAndSaysSo)
     const ZoomRequest fit{true};
     const ZoomCase cases[] = {
         {"nothing asked or remembered", std::nullopt, std::nullopt, QSize(1280, 900), 1, 1, ""},
-        {"a remembered zoom that fits", std::nullopt, 2, QSize(1920, 1200), 1, 2, ""},
-        {"asked wins over remembered", ZoomRequest{false, 1}, 3, QSize(2560, 1600), 1, 1, ""},
+        {"a remembered zoom that fits", std::nullopt, ZoomRequest{false, 2}, QSize(1920, 1200), 1, 2, ""},
+        {"asked wins over remembered", ZoomRequest{false, 1}, ZoomRequest{false, 3}, QSize(2560, 1600), 1, 1, ""},
         {"asked 2 on 1280x900", ZoomRequest{false, 2}, std::nullopt, QSize(1280, 900), 1, 1,
          "--zoom 2 does not fit this screen (1280x900 available): shown at zoom 1"},
-        {"remembered 4 on 1280x900", std::nullopt, 4, QSize(1280, 900), 1, 1,
+        {"remembered 4 on 1280x900", std::nullopt, ZoomRequest{false, 4}, QSize(1280, 900), 1, 1,
          "the remembered zoom 4 does not fit this screen (1280x900 available): shown at zoom 1"},
         {"asked 3 on 2560x1600", ZoomRequest{false, 3}, std::nullopt, QSize(2560, 1600), 1, 2, "shown at zoom 2"},
         // Exactly the console's size at zoom 2 fits; a pixel less does not.
@@ -90,13 +90,17 @@ TEST(ChooseZoom, lowersWhatDoesNotFitToTheLargestThatDoesAndSaysSo)
         {"scale 1.5 on 3840x2160", ZoomRequest{false, 4}, std::nullopt, QSize(3840, 2160), 1.5, 2, "shown at zoom 2"},
         // Even zoom 1 too large: the zoom cannot go below 1, and stays unsaid.
         {"a screen smaller than the console", ZoomRequest{false, 1}, std::nullopt, QSize(800, 480), 1, 1, ""},
-        {"fit on 1280x900", fit, 3, QSize(1280, 900), 1, 1, "--zoom fit: shown at zoom 1"},
+        {"fit on 1280x900", fit, ZoomRequest{false, 3}, QSize(1280, 900), 1, 1, "--zoom fit: shown at zoom 1"},
         {"fit on 2560x1600", fit, std::nullopt, QSize(2560, 1600), 1, 2, "--zoom fit: shown at zoom 2"},
         {"fit on 3840x2400", fit, std::nullopt, QSize(3840, 2400), 1, 4, "--zoom fit: shown at zoom 4"},
         // Nothing measured (another platform): as asked.
         {"unmeasured, asked 3", ZoomRequest{false, 3}, std::nullopt, std::nullopt, 1, 3, ""},
-        {"unmeasured, remembered 4", std::nullopt, 4, std::nullopt, 1, 4, ""},
-        {"unmeasured, fit", fit, 4, std::nullopt, 1, 1, ""},
+        {"unmeasured, remembered 4", std::nullopt, ZoomRequest{false, 4}, std::nullopt, 1, 4, ""},
+        {"unmeasured, fit", fit, ZoomRequest{false, 4}, std::nullopt, 1, 1, ""},
+        // A remembered "fit" is the largest that fits, quietly: the player chose it.
+        {"remembered fit on 2560x1600", std::nullopt, fit, QSize(2560, 1600), 1, 2, ""},
+        {"remembered fit on 1280x900", std::nullopt, fit, QSize(1280, 900), 1, 1, ""},
+        {"asked 3 over a remembered fit", ZoomRequest{false, 3}, fit, QSize(3840, 2400), 1, 3, ""},
     };
     for (const ZoomCase& c : cases) {
         const ZoomChoice choice = chooseZoom(c.asked, c.remembered, c.available, c.scale);
@@ -111,20 +115,16 @@ TEST(ChooseZoom, lowersWhatDoesNotFitToTheLargestThatDoesAndSaysSo)
 
 TEST(ChooseZoom, whatIsRememberedIsWhatWasAskedNotWhatFits)
 {
-    EXPECT_EQ(zoomToRemember(ZoomRequest{false, 3}), 3);
-    EXPECT_EQ(zoomToRemember(ZoomRequest{false, 1}), 1);
-    // "fit" is the largest zoom, which every start lowers to what fits.
-    EXPECT_EQ(zoomToRemember(ZoomRequest{true}), kMaxZoom);
-    EXPECT_EQ(chooseZoom(std::nullopt, zoomToRemember(ZoomRequest{true}), QSize(2560, 1600), 1).zoom,
-              chooseZoom(ZoomRequest{true}, std::nullopt, QSize(2560, 1600), 1).zoom);
-
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Mombaro.conf"));
     DisplaySettings settings(path);
     rememberZoom(ZoomRequest{false, 3}, settings, QStringLiteral("mombaro"), stderr);
-    EXPECT_EQ(DisplaySettings(path).zoom(), 3);
+    EXPECT_EQ(DisplaySettings(path).zoom(), (ZoomRequest{false, 3}));
     rememberZoom(std::nullopt, settings, QStringLiteral("mombaro"), stderr);
-    EXPECT_EQ(DisplaySettings(path).zoom(), 3) << "a start without --zoom changed the remembered one";
+    EXPECT_EQ(DisplaySettings(path).zoom(), (ZoomRequest{false, 3})) << "a start without --zoom changed the remembered one";
+    // "fit" stays "fit": each later start fits the screen it finds.
+    rememberZoom(ZoomRequest{true}, settings, QStringLiteral("mombaro"), stderr);
+    EXPECT_EQ(DisplaySettings(path).zoom(), (ZoomRequest{true}));
 }
 
 // An environment of the given variables only.

@@ -27,13 +27,13 @@ struct HostFixture : ::testing::Test {
 
     // One periodic timer of 5 ms, first due at virtual 5 ms (the legs' timer:
     // its handler only flips pictures).
-    IntervalTimer& startFiveMsTimer()
+    void startFiveMsTimer()
     {
         console.create();
-        IntervalTimer& timer = console.timer(TimerId::Gambe);
-        timer.setInterval(5);
-        timer.setEnabled(true);
-        return timer;
+        testing::arrange(console, [](ConsoleState& s) {
+            testing::retime(s, TimerId::Gambe, 5);
+            testing::startTimer(s, TimerId::Gambe);
+        });
     }
 };
 
@@ -74,10 +74,10 @@ TEST_F(HostFixture, afterAStallAPeriodicTimerFiresOnceAndKeepsItsPhase)
 
 TEST_F(HostFixture, nothingPendingMeansNoWakeUp)
 {
-    IntervalTimer& timer = startFiveMsTimer();
+    startFiveMsTimer();
     host.settle();
     ASSERT_TRUE(host.armedWait());
-    timer.setEnabled(false);
+    testing::arrange(console, [](ConsoleState& s) { testing::stopTimer(s, TimerId::Gambe); });
     host.settle();
     EXPECT_FALSE(host.armedWait());
 }

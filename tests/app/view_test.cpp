@@ -3,7 +3,6 @@
 // and what is painted at whole and fractional factors.
 #include "app/console_view.h"
 #include "app_fixture.h"
-#include "display/screen_patterns.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -281,9 +280,13 @@ struct LitConsole {
     testing::WindowFixture window{sharpPictures()};
     LitConsole()
     {
-        Screen& screen = window.form.console().screen();
-        screen.hide(elementId("Im_BaseTop"));
-        Riempi_Schermo(screen, window.form.console().tables());
+        // Opening the cover lights every segment.
+        const Rect& open = element(elementId("Puls_Open")).place;
+        const int x = open.left + open.width / 2;
+        const int y = open.top + open.height / 2;
+        Console& console = window.form.console();
+        console.mouseDown(x, y, MouseButton::Left);
+        console.mouseUp(x, y, MouseButton::Left);
     }
 };
 

@@ -176,7 +176,7 @@ TEST_F(Shell, aboutIsShownByItsItemHiddenByItsCloseBoxAndShownAgainWhereItWas)
 TEST_F(Shell, playCentresTheConsoleAtTheTopAndHidesTheSplashForGood)
 {
     splash_.show();
-    window_.form.console().setWindowTop(25); // dragged before PLAY
+    testing::arrange(window_.form.console(), [](ConsoleState& s) { s.windowTop = 25; }); // dragged before PLAY
     splash_.Puls_PlayClick();
     const int width = QGuiApplication::primaryScreen()->geometry().width();
     EXPECT_EQ(window_.form.pos(), QPoint((width - 383) / 2, 25));
@@ -197,7 +197,10 @@ TEST_F(Shell, aRightReleaseOnTimeRunsItsHandlerThenOpensTheMenu)
 {
     TForm1& form = window_.form;
     form.show();
-    form.console().dispatch([&] { form.console().Puls_OpenClick(); });
+    const QPoint tab(191, 299);
+    QTest::mousePress(&form, Qt::LeftButton, Qt::NoModifier, tab);
+    QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, tab);
+    ASSERT_TRUE(form.console().state().Aperto);
     const QPoint time(300, 506);
     QTest::mousePress(&form, Qt::RightButton, Qt::NoModifier, time);
     QTest::mouseRelease(&form, Qt::RightButton, Qt::NoModifier, time);

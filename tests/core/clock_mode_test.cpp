@@ -111,10 +111,13 @@ TEST_F(ClockMode, timeOnlyMovesItsPictureWhileTheCoverIsClosedOrAGameRuns)
         f.console.create();
         if (coverOpen) {
             f.clickAt("Puls_Open");
-            f.console.state().In_Gioco = true;
-            f.console.timer(TimerId::Gioco).setEnabled(true);
+            f.arrange([](ConsoleState& s) {
+                s.game.In_Gioco = true;
+                testing::startTimer(s, TimerId::Gioco);
+            });
         }
-        f.console.screen().takeDirty();
+        std::vector<Rect> dirty;
+        f.console.takeChangedAreas(dirty);
         const GameState before = f.console.state();
         f.console.mouseDown(time_.left + 5, time_.top + 5, MouseButton::Left);
         EXPECT_FALSE(f.lit("Puls_Time"));
@@ -122,7 +125,7 @@ TEST_F(ClockMode, timeOnlyMovesItsPictureWhileTheCoverIsClosedOrAGameRuns)
         EXPECT_EQ(f.console.state(), before);
         EXPECT_FALSE(f.console.timer(TimerId::Clock).enabled());
         EXPECT_EQ(f.console.timer(TimerId::Gioco).enabled(), coverOpen);
-        const auto dirty = f.console.screen().takeDirty();
+        f.console.takeChangedAreas(dirty);
         for (const Rect& r : dirty)
             EXPECT_EQ(r, time_) << "only the button's picture may change";
     }
@@ -131,8 +134,10 @@ TEST_F(ClockMode, timeOnlyMovesItsPictureWhileTheCoverIsClosedOrAGameRuns)
 TEST_F(ClockMode, pressingTimeStopsTheBlinkingAfterAGame)
 {
     startAndOpen();
-    console.state().Modo = 1;
-    console.timer(TimerId::Lampeggio).setEnabled(true);
+    arrange([](ConsoleState& s) {
+        s.game.Modo = 1;
+        testing::startTimer(s, TimerId::Lampeggio);
+    });
     press();
     EXPECT_FALSE(console.timer(TimerId::Lampeggio).enabled());
 }

@@ -113,8 +113,10 @@ TEST_F(ConsoleShell, aDragAtTheLimitsOfThe32BitCoordinatesWraps)
         {kMax, kMin, 100, 120},
     };
     for (const Case& c : cases) {
-        console.setWindowLeft(c.windowLeft);
-        console.setWindowTop(c.windowTop);
+        arrange([&c](ConsoleState& s) {
+            s.windowLeft = c.windowLeft;
+            s.windowTop = c.windowTop;
+        });
         observer.moves.clear();
         // Pressed on the screen's hot spot (48, 80): Drag_X = 52, Drag_Y = 40.
         console.mouseDown(100, 120, MouseButton::Left);
@@ -150,8 +152,10 @@ TEST_F(ConsoleShell, dragsWorkOnEverySurfaceButNeverFromAButtonOrWithTheRightBut
         console.mouseUp(c.x + 3, c.y + 4, c.button);
         EXPECT_EQ(!observer.moves.empty(), c.moves) << c.x << "," << c.y;
         // Undo the move so every case starts from the same place.
-        console.setWindowLeft(-400);
-        console.setWindowTop(0);
+        arrange([](ConsoleState& s) {
+            s.windowLeft = -400;
+            s.windowTop = 0;
+        });
     }
 }
 
@@ -167,20 +171,22 @@ TEST_F(ConsoleShell, openingTheCoverLightsEverySegmentOnce)
     EXPECT_EQ(digits(), "1200");
     // A second click on the tab's place reaches the screen hot spot and the
     // case, and changes nothing.
-    console.screen().takeDirty();
+    std::vector<Rect> changed;
+    console.takeChangedAreas(changed);
     clickAt("Puls_Open");
-    EXPECT_TRUE(console.screen().takeDirty().empty());
+    console.takeChangedAreas(changed);
+    EXPECT_TRUE(changed.empty());
 }
 
 TEST_F(ConsoleShell, anErrorEndsOnlyItsHandlerAndBecomesAMessageWithAFullStop)
 {
     console.create();
     bool after = false;
-    console.dispatch([&] {
+    testing::ConsoleProbe::dispatch(console, [&] {
         throw ConsoleError("Failed to set data for 'HiScoreA'");
         after = true; // never reached
     });
-    console.dispatch([] { throw ConsoleError("No MCI device open"); });
+    testing::ConsoleProbe::dispatch(console, [] { throw ConsoleError("No MCI device open"); });
     EXPECT_FALSE(after);
     EXPECT_EQ(observer.errors, (std::vector<std::string>{"Failed to set data for 'HiScoreA'", "No MCI device open."}));
 }
@@ -188,21 +194,24 @@ TEST_F(ConsoleShell, anErrorEndsOnlyItsHandlerAndBecomesAMessageWithAFullStop)
 TEST_F(ConsoleShell, stopOperationsStopEveryTimerAndSoundAndLeaveTheGame)
 {
     startAndOpen();
-    console.timer(TimerId::Clock).setEnabled(true);
-    console.timer(TimerId::Braccio3).setEnabled(true);
-    console.state().In_Gioco = true;
-    console.state().Comandi_Attivi = true;
-    console.state().Modo = 1;
+    arrange([](ConsoleState& s) {
+        testing::startTimer(s, TimerId::Clock);
+        testing::startTimer(s, TimerId::Braccio3);
+        s.game.In_Gioco = true;
+        s.game.Comandi_Attivi = true;
+        s.game.Modo = 1;
+    });
+    ASSERT_TRUE(console.nextDue());
     sound.calls.clear();
     const GameState before = console.state();
-    console.Blocca_Timers_Musiche();
+    testing::ConsoleProbe::Blocca_Timers_Musiche(console);
     EXPECT_EQ(console.state(), before);
     EXPECT_FALSE(console.nextDue());
     EXPECT_EQ(sound.calls, (std::vector<std::string>{"MPlayer_Music1 stop", "MPlayer_Music2 stop",
                                                      "MPlayer_Step stop", "MPlayer_Beep stop",
                                                      "MPlayer_Biip stop", "MPlayer_Bleep stop",
                                                      "MPlayer_Boop stop"}));
-    console.Blocca_Tutto();
+    testing::ConsoleProbe::Blocca_Tutto(console);
     EXPECT_EQ(console.state().Modo, 3);
     EXPECT_FALSE(console.state().In_Gioco);
     EXPECT_FALSE(console.state().Comandi_Attivi);
@@ -211,9 +220,13 @@ TEST_F(ConsoleShell, stopOperationsStopEveryTimerAndSoundAndLeaveTheGame)
 TEST_F(ConsoleShell, mostraAnanShowsEachColumnAtItsRow)
 {
     startAndOpen();
-    Pulisci_Schermo(console.screen(), console.tables());
-    console.state().Altezza_Anan = {0, 3, 3, 1};
-    console.Mostra_Anan();
+    arrange([](ConsoleState& s) {
+        Screen cleared;
+        Pulisci_Schermo(cleared, testing::tables());
+        s.screen = cleared.state();
+        s.game.Altezza_Anan = {0, 3, 3, 1};
+    });
+    testing::ConsoleProbe::Mostra_Anan(console);
     for (const Element& e : catalogue()) {
         const bool pineapple = e.name.substr(0, 7) == "Im_Anan";
         if (pineapple) {
@@ -221,6 +234,27 @@ TEST_F(ConsoleShell, mostraAnanShowsEachColumnAtItsRow)
                 << e.name;
         }
     }
+}
+
+TEST_F(ConsoleShell, theMenusShortcutKeysGoToTheMenuAndOnlyTheirKeyUpsToTheConsole)
+{
+    startAndOpen();
+    // In play, with the key lock set: any key-up that reaches the console frees it.
+    arrange([](ConsoleState& s) {
+        s.game.In_Gioco = true;
+        s.game.Comandi_Attivi = true;
+        s.game.Tasto_Bloccato = true;
+    });
+    const ConsoleState before = console.snapshot();
+    observer.events.clear();
+    for (int key : {112, 113, 114, 115, 27})
+        console.keyDown(key);
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"choose about", "choose readme", "choose whatsnew",
+                                                         "choose manual", "choose exit"}));
+    EXPECT_EQ(console.snapshot(), before);
+    console.keyUp(27);
+    EXPECT_FALSE(console.state().Tasto_Bloccato);
+    EXPECT_EQ(observer.events.size(), 5u);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 // The console with its doubles wired in, and helpers for setting up games.
 // The doubles of sound, store and time are the shared ones of tests/doubles.
 
+#include "console_probe.h"
 #include "game/console.h"
 #include "game/random.h"
 #include "memory_store.h"
 #include "recording_sound.h"
+#include "state_changes.h"
 #include "virtual_wall_clock.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <set>
 #include <stdexcept>
@@ -21,7 +24,7 @@ class RecordingObserver final : public ConsoleObserver {
 public:
     std::vector<std::string> errors;
     std::vector<std::pair<int, int>> moves;
-    std::vector<std::string> events; // timers, menu and splash, in order
+    std::vector<std::string> events; // timers and the menu, in order
     int splashes = 0;
     std::vector<std::string> shownAndHidden; // "+Name" / "-Name"
 
@@ -33,6 +36,7 @@ public:
     void error(const std::string& text) override { errors.push_back(text); }
     void windowMoved(int left, int top) override { moves.emplace_back(left, top); }
     void contextMenuRequested() override { events.push_back("menu"); }
+    void menuChosen(MenuAction action) override { events.push_back("choose " + std::string(menuActionName(action))); }
     void splashRequested() override { ++splashes; }
     void timerChanged(const IntervalTimer& t, TimerChange c) override
     {
@@ -41,6 +45,13 @@ public:
                                                                   : " interval " + std::to_string(t.interval())));
     }
 };
+
+// The segment tables every console fills (they never change).
+inline const SegmentTables& tables()
+{
+    static const SegmentTables filled = SegmentTables::fill();
+    return filled;
+}
 
 // A console with every double wired in.
 struct ConsoleFixture {
@@ -57,7 +68,17 @@ struct ConsoleFixture {
         store.plantText("HiscoreA", std::to_string(a));
         store.plantText("HiscoreB", std::to_string(b));
     }
+    // Sets up a situation: the console's whole state as it stands, changed by
+    // `change`, restored into it.
+    template <typename Change> void arrange(Change change) { testing::arrange(console, change); }
     bool lit(std::string_view name) const { return console.screen().visible(elementId(name)); }
+    // The areas to repaint since the last call.
+    std::vector<Rect> changedAreas()
+    {
+        std::vector<Rect> areas;
+        console.takeChangedAreas(areas);
+        return areas;
+    }
     std::string digits() const
     {
         std::string text;
@@ -130,39 +151,46 @@ struct GameFixture : ConsoleFixture {
     // down, right leg up.
     void placeJuggler(int position)
     {
-        for (int p = 1; p <= kPositions; ++p) {
-            for (ElementId id : console.tables().Tab_Posizioni[static_cast<std::size_t>(p)].all())
-                console.screen().hide(id);
-        }
-        for (std::string_view part : {"", "_BrG", "_GsxG", "_GdxS"})
-            console.screen().show(elementId(jugglerName(position, part)));
-        console.screen().show(elementId(barrelName(position)));
-        console.state().Posizione = position;
+        arrange([position](ConsoleState& s) {
+            for (int p = 1; p <= kPositions; ++p) {
+                for (ElementId id : tables().Tab_Posizioni[static_cast<std::size_t>(p)].all())
+                    s.screen.visible[static_cast<std::size_t>(id)] = false;
+            }
+            for (std::string_view part : {"", "_BrG", "_GsxG", "_GdxS"})
+                testing::setLit(s, jugglerName(position, part), true);
+            testing::setLit(s, barrelName(position), true);
+            s.game.Posizione = position;
+        });
     }
 
     // The pineapple of `column` alone in its column at `row` (0: none shown).
     void putPineapple(int column, int row, int target)
     {
-        for (int r = 1; r <= kRows; ++r)
-            console.screen().hide(elementId(pineappleName(column, r)));
-        if (row >= 1)
-            console.screen().show(elementId(pineappleName(column, row)));
-        console.state().Altezza_Anan[static_cast<std::size_t>(column)] = row;
-        console.state().Meta_Anan[static_cast<std::size_t>(column)] = target;
+        arrange([=](ConsoleState& s) {
+            for (int r = 1; r <= kRows; ++r)
+                testing::setLit(s, pineappleName(column, r), r == row);
+            s.game.Altezza_Anan[static_cast<std::size_t>(column)] = row;
+            s.game.Meta_Anan[static_cast<std::size_t>(column)] = target;
+        });
     }
 
     // Exactly these flames, as (side, row).
     void putFlames(std::initializer_list<std::pair<int, int>> flames)
     {
-        for (int s = 1; s <= kSides; ++s) {
-            for (int r = 1; r <= kRows; ++r)
-                console.screen().hide(elementId(flameName(s, r)));
-        }
-        for (auto [side, row] : flames)
-            console.screen().show(elementId(flameName(side, row)));
+        const std::vector<std::pair<int, int>> wanted(flames);
+        arrange([&wanted](ConsoleState& s) {
+            for (int side = 1; side <= kSides; ++side) {
+                for (int row = 1; row <= kRows; ++row)
+                    testing::setLit(s, flameName(side, row),
+                           std::find(wanted.begin(), wanted.end(), std::pair{side, row}) != wanted.end());
+            }
+        });
     }
 
-    void setLit(std::string_view name, bool visible) { console.screen().setVisible(elementId(name), visible); }
+    void setLit(std::string_view name, bool visible)
+    {
+        arrange([=](ConsoleState& s) { testing::setLit(s, name, visible); });
+    }
 
     std::set<std::string> litOf(const std::vector<std::string>& names) const
     {
@@ -196,7 +224,7 @@ struct GameFixture : ConsoleFixture {
     {
         std::vector<std::string> all;
         for (int p = 1; p <= kPositions; ++p) {
-            for (ElementId id : console.tables().Tab_Posizioni[static_cast<std::size_t>(p)].all())
+            for (ElementId id : tables().Tab_Posizioni[static_cast<std::size_t>(p)].all())
                 all.emplace_back(element(id).name);
         }
         return litOf(all);

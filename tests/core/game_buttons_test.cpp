@@ -86,8 +86,10 @@ TEST_P(GameButtonPress, stopsEveryTimerAndSoundClearsTheScreenAndShowsTheBestSco
     const GameButton& b = GetParam();
     storeBestScores(57, 8);
     startAndOpen();
-    for (int i = 0; i < kTimerCount; ++i)
-        console.timer(static_cast<TimerId>(i)).setEnabled(true);
+    arrange([](ConsoleState& s) {
+        for (int i = 0; i < kTimerCount; ++i)
+            testing::startTimer(s, static_cast<TimerId>(i));
+    });
     observer.events.clear();
     sound.calls.clear();
     const GameState before = console.state();
@@ -122,20 +124,23 @@ TEST_P(GameButtonPress, releaseSetsUpANewGameAndStartsTheMusicWithoutTouchingThe
     startAndOpen();
     press(b.picture);
     // What a finished fast game at the fifth level leaves behind.
-    GameState& s = console.state();
-    s.Score = 42;
-    s.Punti_Presa = 2;
-    s.Chance = true;
-    s.Livello = 5;
-    s.Punti_Livello = 7;
-    s.Rarita_Fiamme = 7;
-    s.Passo = 11;
-    s.Posizione = 4;
-    s.Vite = 0;
-    s.Tasto_Bloccato = true;
-    s.Altezza_Anan = {0, 7, 2, 4};
-    s.Meta_Anan = {0, 6, 1, 2};
-    console.timer(TimerId::Gioco).setInterval(530);
+    arrange([](ConsoleState& state) {
+        GameState& s = state.game;
+        s.Score = 42;
+        s.Punti_Presa = 2;
+        s.Chance = true;
+        s.Livello = 5;
+        s.Punti_Livello = 7;
+        s.Rarita_Fiamme = 7;
+        s.Passo = 11;
+        s.Posizione = 4;
+        s.Vite = 0;
+        s.Tasto_Bloccato = true;
+        s.Altezza_Anan = {0, 7, 2, 4};
+        s.Meta_Anan = {0, 6, 1, 2};
+        testing::retime(state, TimerId::Gioco, 530);
+    });
+    const GameState& s = console.state();
     observer.events.clear();
     sound.calls.clear();
 
@@ -187,11 +192,13 @@ TEST_F(Buttons, theStartSequenceWalksFromOneToFourAndBackToTwoAtItsExactTimes)
     startAndOpen();
     press("Puls_GameA");
     // The places of a previous game, which the walk does not use.
-    console.state().Posizione = 4;
-    console.state().Vite = 1;
-    console.state().Tasto_Bloccato = true;
+    arrange([](ConsoleState& s) {
+        s.game.Posizione = 4;
+        s.game.Vite = 1;
+        s.game.Tasto_Bloccato = true;
+    });
     release("Puls_GameA");
-    console.state().Fase_Anan = true;
+    arrange([](ConsoleState& s) { s.game.Fase_Anan = true; });
     sound.calls.clear();
 
     const std::vector<WalkStep> steps = {
@@ -256,7 +263,7 @@ TEST_F(Buttons, beforeTheCoverIsOpenedTheButtonsOnlyMoveTheirPicture)
         for (MouseButton mb : {MouseButton::Left, MouseButton::Right}) {
             GameFixture f;
             f.console.create();
-            f.console.screen().takeDirty();
+            f.changedAreas();
             f.sound.calls.clear();
             const GameState before = f.console.state();
             const Rect& r = element(elementId(button)).place;
@@ -269,7 +276,7 @@ TEST_F(Buttons, beforeTheCoverIsOpenedTheButtonsOnlyMoveTheirPicture)
             EXPECT_TRUE(f.sound.calls.empty()) << button;
             EXPECT_FALSE(f.console.nextDue().has_value()) << button;
             EXPECT_EQ(f.digits(), "----") << button;
-            for (const Rect& dirty : f.console.screen().takeDirty())
+            for (const Rect& dirty : f.changedAreas())
                 EXPECT_EQ(dirty, r) << button << ": only the button's picture may change";
         }
     }
@@ -296,7 +303,7 @@ TEST_F(Buttons, duringAGameGameAGameBAndTimeOnlyMoveTheirPicture)
             GameFixture f;
             f.startGame();
             f.console.runUntil(m.at);
-            f.console.screen().takeDirty();
+            f.changedAreas();
             f.sound.calls.clear();
             f.observer.events.clear();
             const GameState before = f.console.state();
@@ -314,7 +321,7 @@ TEST_F(Buttons, duringAGameGameAGameBAndTimeOnlyMoveTheirPicture)
             for (int i = 0; i < kTimerCount; ++i)
                 EXPECT_EQ(f.console.timer(static_cast<TimerId>(i)).due(), due[static_cast<std::size_t>(i)])
                     << m.name << ' ' << button << ' ' << f.console.timer(static_cast<TimerId>(i)).name();
-            for (const Rect& dirty : f.console.screen().takeDirty())
+            for (const Rect& dirty : f.changedAreas())
                 EXPECT_EQ(dirty, r) << m.name << ' ' << button << ": only the button's picture may change";
         }
     }
@@ -421,7 +428,7 @@ TEST_F(Buttons, aclAtAnyMomentStopsEverythingForGoodAndItsReleaseLightsEverySegm
             f.console.keyDown(kVkLeft);
             f.console.keyUp(kVkLeft);
         } else if (m.setup == 2) {
-            f.console.state().Score = 299;
+            f.arrange([](ConsoleState& s) { s.game.Score = 299; });
             f.putPineapple(2, 5, 6);
             f.console.keyDown(kVkRight);
             f.console.keyUp(kVkRight);
@@ -489,32 +496,34 @@ TEST_F(Buttons, theStopOperationsChangeNoVariableSegmentOrIntervalBeyondTheirOwn
 {
     startGame();
     console.runUntil(3300);
-    console.timer(TimerId::Lampeggio).setInterval(3800);
-    console.timer(TimerId::Gioco).setInterval(578);
-    console.screen().takeDirty();
+    arrange([](ConsoleState& s) {
+        testing::retime(s, TimerId::Lampeggio, 3800);
+        testing::retime(s, TimerId::Gioco, 578);
+    });
+    changedAreas();
     const GameState before = console.state();
 
-    console.Blocca_Timers_Musiche();
+    testing::ConsoleProbe::Blocca_Timers_Musiche(console);
     EXPECT_EQ(console.state(), before);
     EXPECT_FALSE(anyTimerEnabled());
     EXPECT_EQ(console.timer(TimerId::Lampeggio).interval(), 3800);
     EXPECT_EQ(console.timer(TimerId::Gioco).interval(), 578);
     EXPECT_EQ(console.timer(TimerId::MusicaIniziale).interval(), 375);
-    EXPECT_TRUE(console.screen().takeDirty().empty());
+    EXPECT_TRUE(changedAreas().empty());
 
     // Again, on a console where nothing runs: no timer changes.
     observer.events.clear();
-    console.Blocca_Timers_Musiche();
+    testing::ConsoleProbe::Blocca_Timers_Musiche(console);
     EXPECT_TRUE(observer.events.empty());
     EXPECT_EQ(console.state(), before);
 
-    console.Blocca_Tutto();
+    testing::ConsoleProbe::Blocca_Tutto(console);
     GameState expected = before;
     expected.Modo = 3;
     expected.Comandi_Attivi = false;
     expected.In_Gioco = false;
     EXPECT_EQ(console.state(), expected);
-    EXPECT_TRUE(console.screen().takeDirty().empty()) << "the caller clears the screen";
+    EXPECT_TRUE(changedAreas().empty()) << "the caller clears the screen";
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
     // A press that cannot move him: the catch test alone.
     void catchTestByKey(int key = kVkRight)
     {
-        console.state().Tasto_Bloccato = true;
+        arrange([&](ConsoleState& s) { s.game.Tasto_Bloccato = true; });
         console.keyDown(key);
     }
     bool armTimerOn(int position) const { return console.timer(armTimer(position)).enabled(); }
@@ -72,10 +72,10 @@ TEST_P(Moves, oneArrowPressMovesOnePositionArmDownWithTheLegsInTheirRhythm)
     setLit(jugglerName(m.from, "_GsxS"), true);
     setLit(jugglerName(m.from, "_GdxS"), false);
     setLit(jugglerName(m.from, "_GdxG"), true);
-    console.timer(armTimer(m.from)).setEnabled(true);
+    arrange([&](ConsoleState& s) { testing::startTimer(s, armTimer(m.from)); });
     if (m.armUpWaitsThere) {
         setLit(jugglerName(m.to, "_BrS"), true);
-        console.timer(armTimer(m.to)).setEnabled(true);
+        arrange([&](ConsoleState& s) { testing::startTimer(s, armTimer(m.to)); });
     }
     const std::size_t mark = sound.calls.size();
 
@@ -209,7 +209,7 @@ TEST_F(Juggler, otherKeysDoNothingAtAll)
 TEST_F(Juggler, aReleaseWhileTheKeysAreInactiveLeavesTheLockUntilAReleaseDuringPlay)
 {
     // The move reaches a pineapple at 299 points: chance time stops the keys.
-    console.state().Score = 299;
+    arrange([&](ConsoleState& s) { s.game.Score = 299; });
     putPineapple(1, 5, 6);
     console.keyDown(kVkLeft);
     ASSERT_EQ(console.state().Posizione, 1);
@@ -239,12 +239,12 @@ TEST_F(Juggler, anArrowWhileTheKeysAreInactiveShowsThePictureAndCatchesEvenAHidd
     for (const Inactive m : {Inactive{"startSequence", 1000, 3, 0}, Inactive{"burnDance", 8500, 2, 1}}) {
         GameFixture f;
         f.startAndOpen();
-        f.console.state().Posizione = m.position; // from an earlier game
+        f.arrange([&](ConsoleState& s) { s.game.Posizione = m.position; }); // from an earlier game
         f.clickAt("Puls_GameA");
         f.console.runUntil(m.at);
         ASSERT_FALSE(f.console.state().Comandi_Attivi) << m.name;
         ASSERT_EQ(f.console.state().Score, m.scoreBefore) << m.name;
-        f.console.state().Altezza_Anan[2] = 5; // its segment stays dark
+        f.arrange([&](ConsoleState& s) { s.game.Altezza_Anan[2] = 5; }); // its segment stays dark
         const std::size_t mark = f.sound.calls.size();
         f.console.keyDown(kVkRight);
         EXPECT_TRUE(f.lit("Puls_Dx")) << m.name;
@@ -287,7 +287,7 @@ TEST_P(Catches, thePineappleAtTheHandsOfTheServedColumnIsCaughtWithTheSoundOfWha
         catchTestByKey();
     } else {
         putPineapple(c.column, 4, 6);
-        console.state().Fase_Anan = true;
+        arrange([&](ConsoleState& s) { s.game.Fase_Anan = true; });
         console.runUntil(3200);
         expected = {"MPlayer_Step stop", "MPlayer_Boop stop", "MPlayer_Bleep stop", "MPlayer_Biip stop",
                     "MPlayer_Beep play"};
@@ -326,7 +326,7 @@ TEST_F(Juggler, theArmThrowsThePineappleToRowFourAt80MsAndComesDownAt160Ms)
         f.placeJuggler(p);
         const int c = served(p);
         f.putPineapple(c, 5, 6);
-        f.console.state().Tasto_Bloccato = true;
+        f.arrange([&](ConsoleState& s) { s.game.Tasto_Bloccato = true; });
         f.console.keyDown(p == 1 ? kVkLeft : kVkRight);
         const TimerId arm = armTimer(p);
 
@@ -399,7 +399,7 @@ TEST_F(Juggler, aMoveToAnotherColumnWithinEightyMsLeavesThePineappleToTheNextPin
     console.keyDown(kVkLeft);
     ASSERT_EQ(console.state().Posizione, 1);
     EXPECT_FALSE(console.timer(TimerId::Braccio2).enabled());
-    console.state().Fase_Anan = true; // the tick at 3200 moves the pineapples
+    arrange([&](ConsoleState& s) { s.game.Fase_Anan = true; }); // the tick at 3200 moves the pineapples
     console.runUntil(3199);
     EXPECT_TRUE(lit("Im_AnanC5"));
     EXPECT_EQ(console.state().Altezza_Anan[2], 5);
@@ -435,10 +435,10 @@ TEST_F(Juggler, theArmComesDownWhereTheJugglerStandsWhenTheWalkOfADropMovedHimBe
     for (int c = 1; c <= 3; ++c)
         putPineapple(c, 2, 1);
     putPineapple(3, 5, 6);
-    console.state().Fase_Anan = true;
+    arrange([&](ConsoleState& s) { s.game.Fase_Anan = true; });
     console.runUntil(5000);
     ASSERT_FALSE(console.state().Comandi_Attivi);
-    console.state().Altezza_Anan[1] = 5; // the left pineapple at his hands
+    arrange([&](ConsoleState& s) { s.game.Altezza_Anan[1] = 5; }); // the left pineapple at his hands
     console.keyDown(kVkLeft);
     ASSERT_TRUE(console.timer(TimerId::Braccio1).enabled());
     console.runUntil(5080);
@@ -490,7 +490,7 @@ TEST_F(Juggler, theLegsSwapEvery650MsAtTheCurrentPositionWhateverTheSpeed)
 
     // A level change at 3300 speeds the game tick, not the legs.
     console.runUntil(3300);
-    console.state().Punti_Livello = 9;
+    arrange([&](ConsoleState& s) { s.game.Punti_Livello = 9; });
     putPineapple(2, 5, 6);
     catchTestByKey();
     ASSERT_EQ(console.timer(TimerId::Gioco).interval(), 626);
@@ -521,8 +521,8 @@ TEST_F(Juggler, everyTenPointsRaiseTheLevelAfterNineItWrapsToTheSlowest)
     const Level table[] = {{0, 1, 11, 626}, {1, 2, 10, 602}, {2, 3, 9, 578}, {3, 4, 8, 554}, {4, 5, 7, 530},
                            {5, 6, 6, 506},  {6, 7, 5, 482},  {7, 8, 4, 458}, {8, 9, 3, 434}, {9, 0, 12, 650}};
     for (const Level& l : table) {
-        console.state().Livello = l.from;
-        console.state().Punti_Livello = 9;
+        arrange([&](ConsoleState& s) { s.game.Livello = l.from; });
+        arrange([&](ConsoleState& s) { s.game.Punti_Livello = 9; });
         putPineapple(2, 5, 6);
         catchTestByKey();
         EXPECT_EQ(console.state().Livello, l.to) << l.from;
@@ -545,10 +545,10 @@ TEST_F(Juggler, theLevelChangesWhenThePointsGatheredPassNineAndPointsBeyondTenAr
                            Points{9, 2, 0, 1}, Points{0, 1, 1, 0}}) {
         GameFixture f;
         f.startGame();
-        f.console.state().Punti_Livello = p.before;
-        f.console.state().Punti_Presa = p.perCatch;
+        f.arrange([&](ConsoleState& s) { s.game.Punti_Livello = p.before; });
+        f.arrange([&](ConsoleState& s) { s.game.Punti_Presa = p.perCatch; });
         f.putPineapple(2, 5, 6);
-        f.console.state().Tasto_Bloccato = true;
+        f.arrange([&](ConsoleState& s) { s.game.Tasto_Bloccato = true; });
         f.console.keyDown(kVkRight);
         EXPECT_EQ(f.console.state().Punti_Livello, p.after) << p.before << '+' << p.perCatch;
         EXPECT_EQ(f.console.state().Livello, p.level) << p.before << '+' << p.perCatch;
@@ -560,7 +560,7 @@ TEST_F(Juggler, theLevelChangesWhenThePointsGatheredPassNineAndPointsBeyondTenAr
 TEST_F(Juggler, aNewSpeedRestartsTheGameTickFromTheCatch)
 {
     console.runUntil(3300); // the flame step of 3200 is done; a pineapple step is due at 3850
-    console.state().Punti_Livello = 9;
+    arrange([&](ConsoleState& s) { s.game.Punti_Livello = 9; });
     putPineapple(2, 5, 6);
     catchTestByKey();
     console.keyUp(kVkRight);
@@ -571,8 +571,8 @@ TEST_F(Juggler, aNewSpeedRestartsTheGameTickFromTheCatch)
 
     // From level 9 back to level 0: 650 ms again, counted from the catch.
     console.runUntil(4000);
-    console.state().Livello = 9;
-    console.state().Punti_Livello = 9;
+    arrange([&](ConsoleState& s) { s.game.Livello = 9; });
+    arrange([&](ConsoleState& s) { s.game.Punti_Livello = 9; });
     putPineapple(2, 5, 6);
     catchTestByKey();
     EXPECT_EQ(console.timer(TimerId::Gioco).interval(), 650);
@@ -585,9 +585,11 @@ TEST_F(Juggler, aNewSpeedRestartsTheGameTickFromTheCatch)
 
 TEST_F(Juggler, aScoreCutAt999StillGathersPointsForTheLevel)
 {
-    GameState& s = console.state();
-    s.Score = 999;
-    s.Punti_Livello = 9;
+    arrange([](ConsoleState& state) {
+        state.game.Score = 999;
+        state.game.Punti_Livello = 9;
+    });
+    const GameState& s = console.state();
     putPineapple(2, 5, 6);
     catchTestByKey();
     EXPECT_EQ(s.Score, 999);
@@ -595,8 +597,10 @@ TEST_F(Juggler, aScoreCutAt999StillGathersPointsForTheLevel)
     EXPECT_EQ(s.Livello, 1);
     EXPECT_EQ(s.Punti_Livello, 0);
 
-    s.Score = 998;
-    s.Punti_Presa = 2;
+    arrange([](ConsoleState& state) {
+        state.game.Score = 998;
+        state.game.Punti_Presa = 2;
+    });
     putPineapple(2, 5, 6);
     catchTestByKey();
     EXPECT_EQ(s.Score, 999);
@@ -612,14 +616,15 @@ TEST_F(Juggler, theCatchToThreeHundredStartsChanceTimeForgivingTheMissesAndDoubl
     for (const Lives l : {Lives{3, 2}, Lives{2, 1}, Lives{1, 1}}) {
         GameFixture f;
         f.startGame();
-        GameState& s = f.console.state();
-        s.Score = 299;
-        s.Vite = l.vite;
-        f.setLit("Im_Miss1", true);
-        f.setLit("Im_Miss2", true);
-        f.setLit("Im_Miss3", true);
+        f.arrange([&l](ConsoleState& state) {
+            state.game.Score = 299;
+            state.game.Vite = l.vite;
+            for (const char* mark : {"Im_Miss1", "Im_Miss2", "Im_Miss3"})
+                testing::setLit(state, mark, true);
+        });
         f.putPineapple(2, 5, 6);
-        s.Tasto_Bloccato = true;
+        f.arrange([](ConsoleState& state) { state.game.Tasto_Bloccato = true; });
+        const GameState& s = f.console.state();
         const std::size_t mark = f.sound.calls.size();
         f.observer.events.clear();
         f.console.keyDown(kVkRight);
@@ -648,9 +653,11 @@ TEST_F(Juggler, theCatchToThreeHundredStartsChanceTimeForgivingTheMissesAndDoubl
 TEST_F(Juggler, chanceTimePausesTheTickForThirtyEightHundredMsThenDoublePointsMakeALevelLastFiveCatches)
 {
     const Millis t = console.now();
-    GameState& s = console.state();
-    s.Score = 299;
-    s.Fase_Anan = true; // a pineapple step is due
+    arrange([](ConsoleState& state) {
+        state.game.Score = 299;
+        state.game.Fase_Anan = true; // a pineapple step is due
+    });
+    const GameState& s = console.state();
     putPineapple(2, 5, 6);
     catchTestByKey();
     console.keyUp(kVkRight);

@@ -34,7 +34,7 @@ protected:
         for (int c = 1; c <= 3; ++c)
             putPineapple(c, 2, 1);
         putPineapple(column, 5, 6);
-        console.state().Fase_Anan = true;
+        arrange([&](ConsoleState& s) { s.game.Fase_Anan = true; });
         return column;
     }
     // The flame of `side` burns him at 3200.
@@ -68,13 +68,17 @@ TEST_P(Drops, theFallenPineappleSmashesAt280MsTheJugglerWalksRightEvery488MsThen
 {
     const DropCase d = GetParam();
     const int column = setUpDrop(d.position);
-    GameState& s = console.state();
-    s.Tasto_Bloccato = true;
-    s.Lato_Bruciato = 1; // from an earlier burn: a drop does not blink a flame
+    arrange([](ConsoleState& state) {
+        state.game.Tasto_Bloccato = true;
+        state.game.Lato_Bruciato = 1; // from an earlier burn: a drop does not blink a flame
+    });
+    const GameState& s = console.state();
     console.runUntil(kMissTick);
     ASSERT_TRUE(console.timer(TimerId::MusicaMiss).enabled());
-    s.Livello = 3;
-    console.timer(TimerId::Gioco).setInterval(578);
+    arrange([](ConsoleState& state) {
+        state.game.Livello = 3;
+        testing::retime(state, TimerId::Gioco, 578);
+    });
     const std::size_t mark = sound.calls.size();
 
     console.runUntil(kMissTick + 279);
@@ -156,7 +160,7 @@ TEST_F(Misses, twoDroppedPineapplesBothLieOnTheFloorAfter280Ms)
     putPineapple(1, 5, 6);
     putPineapple(2, 2, 1);
     putPineapple(3, 5, 6);
-    console.state().Fase_Anan = true;
+    arrange([&](ConsoleState& s) { s.game.Fase_Anan = true; });
     console.runUntil(kMissTick + 280);
     EXPECT_EQ(litPineapples(), (std::set<std::string>{"Im_AnanS7", "Im_AnanD7"}));
 }
@@ -193,7 +197,7 @@ TEST_P(BurnDances, theJugglerDancesWhereHeWasBurntWhileTheFlameBlinksSixTimesOff
 {
     const BurnCase b = GetParam();
     setUpBurn(b.side, b.position);
-    console.state().Vite = 2;
+    arrange([&](ConsoleState& s) { s.game.Vite = 2; });
     console.runUntil(kMissTick);
     const GameState& s = console.state();
     ASSERT_TRUE(s.Bruciato);
@@ -264,15 +268,15 @@ TEST_F(Misses, theMissMarksShowOnlyTheMarkOfTheLivesLeft)
                           Marks{-1, nullptr}, Marks{4, nullptr}}) {
         for (const char* mark : {"Im_Miss1", "Im_Miss2", "Im_Miss3"})
             setLit(mark, false);
-        console.state().Vite = m.vite;
-        console.Mostra_Vite();
+        arrange([&](ConsoleState& s) { s.game.Vite = m.vite; });
+        testing::ConsoleProbe::Mostra_Vite(console);
         for (const char* mark : {"Im_Miss1", "Im_Miss2", "Im_Miss3"})
             EXPECT_EQ(lit(mark), m.shown != nullptr && std::string(m.shown) == mark) << m.vite << ' ' << mark;
     }
     // It only shows: a mark lit before stays lit.
     setLit("Im_Miss1", true);
-    console.state().Vite = 1;
-    console.Mostra_Vite();
+    arrange([&](ConsoleState& s) { s.game.Vite = 1; });
+    testing::ConsoleProbe::Mostra_Vite(console);
     EXPECT_TRUE(lit("Im_Miss1"));
     EXPECT_TRUE(lit("Im_Miss2"));
 }
@@ -288,12 +292,14 @@ TEST_F(Misses, theLastStepOfTheDanceCountsTheMissEndsDoublePointsAndResumesOrEnd
         f.startGame();
         f.placeJuggler(2);
         f.putFlames({{1, 5}});
-        GameState& s = f.console.state();
-        s.Vite = c.viteBefore;
-        s.Punti_Presa = 2;
-        s.Chance = true; // the one exception: a drop in the tick of the chance catch
-        f.setLit("Im_Miss1", c.viteBefore <= 2);
-        f.setLit("Im_Miss2", c.viteBefore <= 1);
+        f.arrange([&c](ConsoleState& state) {
+            state.game.Vite = c.viteBefore;
+            state.game.Punti_Presa = 2;
+            state.game.Chance = true; // the one exception: a drop in the tick of the chance catch
+            testing::setLit(state, "Im_Miss1", c.viteBefore <= 2);
+            testing::setLit(state, "Im_Miss2", c.viteBefore <= 1);
+        });
+        const GameState& s = f.console.state();
         const Millis step11 = kMissTick + 2200;
         f.console.runUntil(step11);
         EXPECT_EQ(s.Vite, c.viteBefore - 1);
@@ -324,12 +330,14 @@ TEST_F(Misses, aDropWhileTheArmIsUpAtPositionFourLeavesItUpIntoPlayElsewhereTheW
         for (int c = 1; c <= 3; ++c)
             f.putPineapple(c, 2, 1);
         f.putPineapple(column, 5, 6);
-        f.console.state().Fase_Anan = true;
+        f.arrange([&](ConsoleState& s) { s.game.Fase_Anan = true; });
         // A catch 50 ms before the drop: the arm is up, its timer running.
         f.console.runUntil(kMissTick - 50);
         f.setLit(jugglerName(position, "_BrG"), false);
         f.setLit(jugglerName(position, "_BrS"), true);
-        f.console.timer(position == 4 ? TimerId::Braccio4 : TimerId::Braccio2).setEnabled(true);
+        f.arrange([&](ConsoleState& s) {
+            testing::startTimer(s, position == 4 ? TimerId::Braccio4 : TimerId::Braccio2);
+        });
         f.console.runUntil(kMissTick);
         EXPECT_FALSE(f.console.timer(TimerId::Braccio4).enabled());
         EXPECT_FALSE(f.console.timer(TimerId::Braccio2).enabled());
@@ -349,9 +357,11 @@ protected:
     // The last miss: a burn at 3200 with one life left; the tune at 5800.
     void lastMiss(int mode, int score)
     {
-        console.state().Modo = mode;
-        console.state().Score = score;
-        console.state().Vite = 1;
+        arrange([&](ConsoleState& s) {
+            s.game.Modo = mode;
+            s.game.Score = score;
+            s.game.Vite = 1;
+        });
         setUpBurn(1, 2);
     }
 };
@@ -423,9 +433,11 @@ TEST_F(GameOver, onlyAScoreAboveTheBestOfTheGamePlayedIsSavedUnderItsName)
         GameFixture f;
         f.storeBestScores(b.storedA, b.storedB);
         f.startGame(b.mode == 1 ? "Puls_GameA" : "Puls_GameB");
-        GameState& s = f.console.state();
-        s.Score = b.score;
-        s.Vite = 1;
+        f.arrange([&b](ConsoleState& state) {
+            state.game.Score = b.score;
+            state.game.Vite = 1;
+        });
+        const GameState& s = f.console.state();
         f.placeJuggler(2);
         f.putFlames({{1, 5}});
         f.console.runUntil(kOver - 1);

@@ -64,7 +64,7 @@ protected:
 TEST_F(Tick, theFirstTickAfterTheStartMovesTheFirstFlameAndNothingElse)
 {
     clock.utc = flameDraws(2, 12, 0); // would light a flame if Game A drew
-    console.state().Seme_Casuale = 777;
+    arrange([&](ConsoleState& s) { s.game.Seme_Casuale = 777; });
     const std::size_t mark = sound.calls.size();
     console.runUntil(kFirstTick - 1);
     EXPECT_EQ(litFlames(), (std::set<std::string>{"Im_FiammaS1"}));
@@ -103,7 +103,7 @@ TEST_F(Tick, aPineappleStepMovesEachPineappleOneRowTowardItsTargetOrTurnsAReache
             f.putPineapple(2, 2, 1);
             f.putPineapple(3, 2, 1);
             f.putPineapple(column, m.row, m.target);
-            f.console.state().Fase_Anan = true;
+            f.arrange([&](ConsoleState& s) { s.game.Fase_Anan = true; });
             const std::size_t mark = f.sound.calls.size();
             f.console.runUntil(kFirstTick);
             const GameState& s = f.console.state();
@@ -124,7 +124,7 @@ TEST_F(Tick, aPineappleStepMovesEachPineappleOneRowTowardItsTargetOrTurnsAReache
 TEST_F(Tick, aPineappleRestsOneStepAtTheTopOfItsThrowThenFallsOneRowPerPineappleStep)
 {
     putPineapple(1, 2, 2);
-    console.state().Fase_Anan = true;
+    arrange([&](ConsoleState& s) { s.game.Fase_Anan = true; });
     struct Seen {
         Millis at;
         int row;
@@ -145,10 +145,12 @@ TEST_F(Tick, aPineappleInRowSixStartsTheDropThatStopsEverythingAndLeavesItShown)
     putPineapple(2, 5, 6);
     putPineapple(3, 3, 6);
     putFlames({{1, 3}, {2, 6}});
-    GameState& s = console.state();
-    s.Fase_Anan = true;
-    s.Passo = 7;
-    s.Bruciato = true;
+    arrange([](ConsoleState& state) {
+        state.game.Fase_Anan = true;
+        state.game.Passo = 7;
+        state.game.Bruciato = true;
+    });
+    const GameState& s = console.state();
     console.runUntil(kFirstTick - 1);
     const std::size_t mark = sound.calls.size();
     observer.events.clear();
@@ -175,7 +177,7 @@ TEST_F(Tick, twoPineapplesReachingRowSixTogetherStartOneDrop)
     putPineapple(1, 5, 6);
     putPineapple(2, 2, 1);
     putPineapple(3, 5, 6);
-    console.state().Fase_Anan = true;
+    arrange([&](ConsoleState& s) { s.game.Fase_Anan = true; });
     observer.events.clear();
     const std::size_t mark = sound.calls.size();
     console.runUntil(kFirstTick);
@@ -209,7 +211,7 @@ TEST_P(Burns, aFlameInRowFiveBurnsTheJugglerOnItsSideOnly)
     const int other = 3 - b.side;
     putFlames({{b.side, 5}, {other, 2}});
     putPineapple(1, 7, 6); // every row of the pineapples is hidden by a burn
-    console.state().Passo = 9;
+    arrange([&](ConsoleState& s) { s.game.Passo = 9; });
     console.runUntil(kFirstTick - 1);
     const std::size_t mark = sound.calls.size();
     observer.events.clear();
@@ -332,8 +334,8 @@ protected:
         f.putFlames(std::initializer_list<std::pair<int, int>>{});
         for (auto [side, row] : n.before)
             f.setLit(flameName(side, row), true);
-        f.console.state().Rarita_Fiamme = n.rarity;
-        f.console.state().Seme_Casuale = 4242;
+        f.arrange([&](ConsoleState& s) { s.game.Rarita_Fiamme = n.rarity; });
+        f.arrange([&](ConsoleState& s) { s.game.Seme_Casuale = 4242; });
         f.console.runUntil(kFirstTick);
         EXPECT_EQ(f.litFlames(), n.after) << n.name;
         EXPECT_EQ(f.console.state().Seme_Casuale, n.draws ? seedAfterTwoDraws(f.clock.utc, n.rarity) : 4242u)
@@ -390,7 +392,7 @@ TEST_F(NewFlames, gameBAtTheFastestRarityLightsAFlameOnEachSideInTwoFlameStepsIn
     f.startGame("Puls_GameB");
     f.placeJuggler(1);
     f.putFlames({});
-    f.console.state().Rarita_Fiamme = 3;
+    f.arrange([&](ConsoleState& s) { s.game.Rarita_Fiamme = 3; });
     f.console.runUntil(kFirstTick);
     EXPECT_EQ(f.litFlames(), (std::set<std::string>{"Im_FiammaS1"}));
     f.clock.utc = right;
@@ -400,12 +402,14 @@ TEST_F(NewFlames, gameBAtTheFastestRarityLightsAFlameOnEachSideInTwoFlameStepsIn
 
 TEST_F(Tick, aDropInTheTickOfTheCatchToThreeHundredEndsChanceTimeAtOnce)
 {
-    GameState& s = console.state();
-    s.Score = 299;
     putPineapple(1, 2, 1);
     putPineapple(2, 4, 6); // caught at the juggler's hands in this step
     putPineapple(3, 5, 6); // falls past them in the same step
-    s.Fase_Anan = true;
+    arrange([](ConsoleState& state) {
+        state.game.Score = 299;
+        state.game.Fase_Anan = true;
+    });
+    const GameState& s = console.state();
     console.runUntil(kFirstTick - 1);
     const std::size_t mark = sound.calls.size();
     observer.events.clear();

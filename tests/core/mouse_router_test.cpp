@@ -104,5 +104,67 @@ TEST_F(MouseRouting, otherButtonsGoToTheCapturingElementWhileTheLeftIsHeld)
                                                      "menu", "up Puls_Open left 149,227"}));
 }
 
+struct OffWindowRelease {
+    int x;
+    int y;
+    MouseButton button;
+    bool reachesTheWindow;
+};
+
+void PrintTo(const OffWindowRelease& r, std::ostream* os)
+{
+    *os << buttonName(r.button) << " release at " << r.x << "," << r.y;
+}
+
+class ReleasesAtTheWindowsEdge : public MouseRouting, public ::testing::WithParamInterface<OffWindowRelease> {};
+
+TEST_P(ReleasesAtTheWindowsEdge, aButtonThatDoesNotCaptureIsReleasedOnTheWindowOrNowhere)
+{
+    const OffWindowRelease r = GetParam();
+    router_.press(200, 450, r.button, target_); // on the case
+    target_.log.clear();
+    router_.release(r.x, r.y, r.button, target_);
+    if (r.reachesTheWindow) {
+        ASSERT_EQ(target_.log.size(), r.button == MouseButton::Right ? 2u : 1u);
+        EXPECT_EQ(target_.log[0].rfind("up ", 0), 0u);
+        if (r.button == MouseButton::Right) {
+            EXPECT_EQ(target_.log[1], "menu");
+        }
+    } else {
+        EXPECT_TRUE(target_.log.empty()) << target_.log.front();
+    }
+    // Released either way: a later move holds no button.
+    EXPECT_FALSE(router_.held().right || router_.held().middle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ReleasesAtTheWindowsEdge,
+    ::testing::Values(OffWindowRelease{0, 0, MouseButton::Right, true},
+                      OffWindowRelease{382, 579, MouseButton::Right, true},
+                      OffWindowRelease{-1, 300, MouseButton::Right, false},
+                      OffWindowRelease{200, -1, MouseButton::Right, false},
+                      OffWindowRelease{383, 300, MouseButton::Right, false},
+                      OffWindowRelease{200, 580, MouseButton::Right, false},
+                      OffWindowRelease{382, 579, MouseButton::Middle, true}));
+
+TEST_F(MouseRouting, theLeftReleaseOffTheWindowStillReachesTheCapturingElement)
+{
+    router_.press(300, 506, MouseButton::Left, target_);
+    router_.release(-50, 700, MouseButton::Left, target_);
+    EXPECT_EQ(target_.log, (std::vector<std::string>{"down Puls_Time left 10,5", "up Puls_Time left -340,199"}));
+}
+
+TEST_F(MouseRouting, releasesOfTheOtherButtonsOffTheWindowAreDroppedWhileTheLeftHoldsTheMouse)
+{
+    router_.press(160, 290, MouseButton::Left, target_);
+    router_.press(160, 290, MouseButton::Right, target_);
+    router_.press(160, 290, MouseButton::Middle, target_);
+    router_.release(400, 290, MouseButton::Right, target_);
+    router_.release(160, 600, MouseButton::Middle, target_);
+    router_.move(161, 290, target_);
+    EXPECT_EQ(target_.log, (std::vector<std::string>{"down Puls_Open left 9,11", "down Puls_Open right 9,11",
+                                                     "down Puls_Open middle 9,11", "move Puls_Open +left 10,11"}));
+}
+
 } // namespace
 } // namespace mombaro

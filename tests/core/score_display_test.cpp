@@ -15,7 +15,7 @@ TEST_F(ScoreDisplay, valuesAboveNineHundredNinetyNineAreCutInTheCallersVariable)
 {
     for (std::int32_t value : {1000, 1001, 123456}) {
         std::int32_t score = value;
-        console.Trasforma_Score(score);
+        testing::ConsoleProbe::Trasforma_Score(console, score);
         EXPECT_EQ(score, 999);
         EXPECT_EQ(digits(), "-999");
     }
@@ -25,7 +25,7 @@ TEST_F(ScoreDisplay, leavesTheColonAndTheMarksAsTheyWere)
 {
     // The full screen lights the colon, AM and every mark.
     std::int32_t score = 42;
-    console.Trasforma_Score(score);
+    testing::ConsoleProbe::Trasforma_Score(console, score);
     EXPECT_EQ(digits(), "-042");
     for (const char* kept : {"Im_TimePP", "Im_TimeAM", "Im_Miss1", "Im_GameA"})
         EXPECT_TRUE(lit(kept)) << kept;
@@ -34,7 +34,7 @@ TEST_F(ScoreDisplay, leavesTheColonAndTheMarksAsTheyWere)
 TEST_F(ScoreDisplay, aBestScoreOfThreeHundredNeverStartsChanceTime)
 {
     std::int32_t best = 300;
-    console.Trasforma_Score(best);
+    testing::ConsoleProbe::Trasforma_Score(console, best);
     EXPECT_EQ(digits(), "-300");
     EXPECT_FALSE(console.state().Chance);
     EXPECT_FALSE(console.timer(TimerId::Lampeggio).enabled());
@@ -42,16 +42,18 @@ TEST_F(ScoreDisplay, aBestScoreOfThreeHundredNeverStartsChanceTime)
 
 TEST_F(ScoreDisplay, threeHundredInAGameWithoutAMissStartsChanceTimeWithDoublePoints)
 {
-    GameState& s = console.state();
-    s.In_Gioco = true;
-    s.Comandi_Attivi = true;
-    s.Vite = 3;
-    s.Punti_Presa = 1;
-    console.timer(TimerId::Gioco).setEnabled(true);
+    arrange([](ConsoleState& state) {
+        state.game.In_Gioco = true;
+        state.game.Comandi_Attivi = true;
+        state.game.Vite = 3;
+        state.game.Punti_Presa = 1;
+        testing::startTimer(state, TimerId::Gioco);
+    });
+    const GameState& s = console.state();
     sound.calls.clear();
     observer.events.clear();
     std::int32_t score = 300;
-    console.Trasforma_Score(score);
+    testing::ConsoleProbe::Trasforma_Score(console, score);
     EXPECT_TRUE(s.Chance);
     EXPECT_FALSE(s.Comandi_Attivi);
     EXPECT_EQ(s.Punti_Presa, 2);
@@ -66,12 +68,14 @@ TEST_F(ScoreDisplay, threeHundredInAGameWithoutAMissStartsChanceTimeWithDoublePo
 
 TEST_F(ScoreDisplay, chanceTimeAfterAMissForgivesItButKeepsSinglePoints)
 {
-    GameState& s = console.state();
-    s.In_Gioco = true;
-    s.Vite = 2;
-    s.Punti_Presa = 1;
+    arrange([](ConsoleState& state) {
+        state.game.In_Gioco = true;
+        state.game.Vite = 2;
+        state.game.Punti_Presa = 1;
+    });
+    const GameState& s = console.state();
     std::int32_t score = 300;
-    console.Trasforma_Score(score);
+    testing::ConsoleProbe::Trasforma_Score(console, score);
     EXPECT_EQ(s.Punti_Presa, 1);
     EXPECT_EQ(s.Vite, 3);
     EXPECT_FALSE(lit("Im_Miss1"));

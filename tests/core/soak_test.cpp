@@ -63,15 +63,15 @@ public:
         // does not clear the screen.)
         ASSERT_TRUE(s.Posizione >= 1 && s.Posizione <= 4) << at;
         for (int p = 1; p <= kPositions; ++p)
-            ASSERT_EQ(lit(c.tables().Tab_Posizioni[p].body), p == s.Posizione) << "body " << p << "; " << at;
+            ASSERT_EQ(lit(testing::tables().Tab_Posizioni[p].body), p == s.Posizione) << "body " << p << "; " << at;
         for (int col = 1; col <= kColumns; ++col) {
             const int row = s.Altezza_Anan[col];
             ASSERT_TRUE(row >= 1 && row <= 5) << "column " << col << "; " << at;
-            ASSERT_TRUE(lit(c.tables().Tab_Anan[col][row])) << "column " << col << "; " << at;
+            ASSERT_TRUE(lit(testing::tables().Tab_Anan[col][row])) << "column " << col << "; " << at;
             ASSERT_TRUE(s.Meta_Anan[col] >= 1 && s.Meta_Anan[col] <= 6) << at;
         }
         for (int r = 1; r <= kRows; ++r)
-            ASSERT_FALSE(lit(c.tables().Tab_Fiamma[1][r]) && lit(c.tables().Tab_Fiamma[2][r])) << "row " << r << "; " << at;
+            ASSERT_FALSE(lit(testing::tables().Tab_Fiamma[1][r]) && lit(testing::tables().Tab_Fiamma[2][r])) << "row " << r << "; " << at;
     }
 
     std::vector<std::string> errors;

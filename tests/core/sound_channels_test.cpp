@@ -66,10 +66,12 @@ TEST(ConsoleSound, aSoundThatFailsDoesNotEndTheHandler)
     testing::ConsoleFixture f;
     f.sound.missing = {".\\SOUND\\CHANCE.WAV"};
     f.startAndOpen();
-    f.console.state().In_Gioco = true;
-    f.console.state().Vite = 2;
+    f.arrange([](ConsoleState& s) {
+        s.game.In_Gioco = true;
+        s.game.Vite = 2;
+    });
     std::int32_t score = 300;
-    f.console.dispatch([&] { f.console.Trasforma_Score(score); });
+    testing::ConsoleProbe::Trasforma_Score(f.console, score);
     // Every change of the step is made although its tune is missing.
     EXPECT_TRUE(f.console.state().Chance);
     EXPECT_EQ(f.console.state().Vite, 3);

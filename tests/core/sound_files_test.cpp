@@ -31,6 +31,21 @@ TEST(ProgramName, backslashesAndSlashesSeparateAndDotsAndEmptyPartsAreDropped)
         EXPECT_EQ(programRelativePath(c.name), c.path) << c.name;
 }
 
+TEST(ProgramName, aDocumentOpensAtItsRelativePathAndTheManualProgramIsTheManualsPage)
+{
+    const NameCase cases[] = {
+        {".\\readme.txt", "readme.txt"},
+        {".\\whatsnew.txt", "whatsnew.txt"},
+        {".\\Manual.EXE", "manual/index.html"},
+        {".\\manual.exe", "manual/index.html"},
+        {"docs\\MANUAL.Exe", "docs/manual/index.html"},
+        {".\\Manual.EXE\\notes.txt", "Manual.EXE/notes.txt"}, // a folder of that name is a folder
+        {".\\Manual.EXE.txt", "Manual.EXE.txt"},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(documentPath(c.name), c.path) << c.name;
+}
+
 TEST(ProgramName, aSoundFileErrorNamesTheFileAsTheProgramGaveIt)
 {
     EXPECT_STREQ(soundFileError(".\\SOUND\\START.WAV", "the file does not exist").what(),

@@ -1,16 +1,28 @@
 #!/bin/sh
 # hostile_settings.sh MOMBARO MOMBARO_TRACE SCRIPT: the programs meet a named
 # pipe, a folder and a socket where the settings file or the trace runner's
-# store file should be. Each ends as it would without it (the program without
-# a display with status 1, the runner's script with status 0), says once what
-# is wrong, and leaves the thing at the file's place as it was.
+# store file should be. Each goes on as it would without it (the program to
+# its splash window, the runner's script with status 0), says what is wrong,
+# and leaves the thing at the file's place as it was.
 mombaro=$1 trace=$2 script=$3
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-mkdir -p "$work/config/Farolli"
+# The program needs a display to get as far as its settings: a private X
+# server, no window manager. It must reach its splash window (no hang on the
+# pipe), say what is wrong with the file, and leave the thing as it was.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+server=$!
+trap 'kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
+tries=0
+until [ -s "$work/display" ] || [ "$tries" -ge 200 ]; do sleep 0.05; tries=$((tries + 1)); done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+display=":$(head -n 1 "$work/display")"
+
+mkdir -p "$work/config/Farolli" "$work/runtime"
+chmod 700 "$work/runtime"
 conf=$work/config/Farolli/Mombaro.conf
 for kind in pipe folder; do
     rm -rf "$conf"
@@ -19,11 +31,24 @@ for kind in pipe folder; do
         folder) mkdir "$conf" ;;
     esac
     for zoom in "" "--zoom 2"; do
+        log=$work/program.log
         # shellcheck disable=SC2086 # the zoom is two words or none
-        out=$(env -u DISPLAY XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$mombaro" $zoom 2>&1 </dev/null)
-        status=$?
-        [ "$status" -eq 1 ] || fail "$kind settings file, $zoom: status $status: $out"
-        case $out in *"no display"*) ;; *) fail "$kind settings file, $zoom: $out" ;; esac
+        env DISPLAY="$display" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+            QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$mombaro" $zoom >"$log" 2>&1 </dev/null &
+        pid=$!
+        tries=0
+        until DISPLAY=$display xdotool search --onlyvisible --name "About Mombaro" >/dev/null 2>&1 \
+            || ! kill -0 "$pid" 2>/dev/null || [ "$tries" -ge 300 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        DISPLAY=$display xdotool search --onlyvisible --name "About Mombaro" >/dev/null 2>&1 ||
+            fail "$kind settings file, $zoom: no splash window: $(cat "$log")"
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        out=$(cat "$log")
+        case $out in *"$conf: it is a "*", not a regular file"*) ;;
+            *) fail "$kind settings file, $zoom: says nothing of it: $out" ;; esac
         if [ -n "$zoom" ]; then
             case $out in *"Cannot remember the zoom in $conf: it is a "*", not a regular file"*) ;;
                 *) fail "$kind settings file, --zoom 2 says nothing of it: $out" ;; esac

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,12 @@ struct TraceRun {
     }
 };
 
-TraceRun trace(const std::string& script)
+TraceRun trace(const std::string& script, const TraceOptions& options = {})
 {
     std::istringstream in(script);
     std::ostringstream out, err;
     TraceRun run;
-    run.status = runTrace(in, out, err);
+    run.status = runTrace(in, out, err, options);
     std::istringstream lines(out.str());
     for (std::string l; std::getline(lines, l);)
         run.lines.push_back(l);
@@ -77,6 +78,103 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"5 keydown left\n", "line 1: bad virtual-key code"},
                       BadScript{"-5 dump\n", "line 1: time -5 lies before the start"},
                       BadScript{"stored HiscoreA 10\n-1 end\n", "line 2: time -1 lies before the start"}));
+
+TEST(Trace, aMessageQuotesOnlyTheStartOfALongBadWord)
+{
+    const std::string word(100000, 'x');
+    for (const std::string& script : {"0 click " + word + "\n", "0 " + word + "\n", word + " 1\n",
+                                      "0 down 1 " + word + " left\n", "utc " + word + "\n"}) {
+        const TraceRun run = trace(script);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("'" + std::string(40, 'x') + "...'"), std::string::npos) << run.err.substr(0, 200);
+        EXPECT_LT(run.err.size(), 160u) << run.err.substr(0, 200);
+    }
+    // Cut between characters, never inside one.
+    std::string accents;
+    for (int i = 0; i < 30; ++i)
+        accents += "\xC3\xA9"; // é
+    const TraceRun run = trace("0 click " + accents + "\n");
+    EXPECT_NE(run.err.find("'" + accents.substr(0, 40) + "...'"), std::string::npos) << run.err;
+}
+
+TEST(Trace, aLineOfAMillionWordsIsCheckedWithoutKeepingThem)
+{
+    std::string line = "5 dump";
+    for (int i = 0; i < 1000000; ++i)
+        line += " a";
+    const TraceRun run = trace("0 dump\n" + line + "\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "mombaro-trace: line 2: 'dump' takes 0 argument(s)\n");
+    EXPECT_TRUE(run.lines.empty());
+}
+
+TEST(Trace, aStoredTextEndsWithoutTheBlanksAndTheCarriageReturnAtTheEndOfItsLine)
+{
+    for (const char* stored : {"stored HiscoreA 120  \n", "stored HiscoreA 120\r\n", "stored HiscoreA 120 \t \r\n",
+                               "stored\tHiscoreA\t120\t# best\n", "stored HiscoreA 120"}) {
+        const TraceRun run = trace(std::string(stored) + (std::string(stored).back() == '\n' ? "" : "\n") + "0 dump\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.startingWith("0 state ").find(" HiscoreA=120 "), std::string::npos) << stored;
+    }
+}
+
+TEST(Trace, wordsAreSeparatedByAnyBlankAndACommentEndsTheLineEvenInsideAWord)
+{
+    const TraceRun plain = trace("10 click Puls_Open\n20 keydown 37\n30 end\n");
+    const TraceRun odd = trace("10\vclick\fPuls_Open# the cover\n20 keydown 37#9\r\n30\tend \r\n");
+    ASSERT_EQ(odd.status, 0) << odd.err;
+    EXPECT_EQ(odd.lines, plain.lines);
+}
+
+// A stream that can be read once only, as standard input from a pipe.
+class OneWayBuffer final : public std::streambuf {
+public:
+    explicit OneWayBuffer(std::string bytes) : bytes_(std::move(bytes))
+    {
+        setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+    }
+
+private:
+    std::string bytes_;
+};
+
+TEST(Trace, aScriptThatCanBeReadOnlyOnceRunsAsAFileDoes)
+{
+    for (const char* script : {"utc 10:00:00.000\n0 click Puls_Open\n100 click Puls_GameA\n9000 end\n",
+                               "0 click Puls_Open\n5 jump\n"}) {
+        OneWayBuffer buffer(script);
+        std::istream once(&buffer);
+        ASSERT_EQ(once.tellg(), std::istream::pos_type(-1)) << "the stream cannot be read again";
+        std::ostringstream out, err;
+        const int status = runTrace(once, out, err);
+        const TraceRun file = trace(script);
+        EXPECT_EQ(status, file.status) << script;
+        EXPECT_EQ(err.str(), file.err) << script;
+        std::string lines;
+        for (const std::string& l : file.lines)
+            lines += l + '\n';
+        EXPECT_EQ(out.str(), lines) << script;
+    }
+}
+
+TEST(Trace, aCutOfTheConsolesStateIntoAFreshConsoleLeavesTheTraceAsItWas)
+{
+    const std::string script = "utc 10:00:00.000\nmissing .\\SOUND\\OVER.WAV\n0 click Puls_Open\n"
+                               "100 down 222 506 left\n300 up 222 506 left\n3500 keydown 37\n3600 keyup 37\n"
+                               "4000 down 200 450 left\n4100 move 230 460\n40000 end\n";
+    const TraceRun whole = trace(script);
+    ASSERT_EQ(whole.status, 0);
+    // Before a line's time, at it, between two ticks, while the case is
+    // dragged, after the game, after the end.
+    for (const std::vector<Millis>& cuts : std::vector<std::vector<Millis>>{
+             {0}, {100}, {3201}, {4050}, {39000}, {50000}, {100, 3201, 4050, 20000}}) {
+        TraceOptions options;
+        options.cutTimes = cuts;
+        const TraceRun cut = trace(script, options);
+        EXPECT_EQ(cut.status, 0) << cut.err;
+        EXPECT_EQ(cut.lines, whole.lines) << "cut at " << cuts.front();
+    }
+}
 
 TEST(Trace, aScriptSavedWithAByteOrderMarkRunsLikeAnyOther)
 {

@@ -1,9 +1,13 @@
 #include "catalogue_json.h"
 
-#include "display/catalogue.h"
+#include "display/elements.h"
+#include "page_codes.h"
+#include "platform/menu.h"
+#include "platform/product.h"
 #include "platform/program_names.h"
 #include "sound/sound_files.h"
 
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 
@@ -14,11 +18,64 @@ void jsonString(std::ostringstream& out, std::string_view text)
 {
     out << '"';
     for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out << escaped;
+            continue;
+        }
         if (c == '"' || c == '\\')
             out << '\\';
         out << c;
     }
     out << '"';
+}
+
+// The element ids of a numbered series (the digit places, the digit pictures).
+template <typename Id> void idList(std::ostringstream& out, int first, int last, Id id)
+{
+    out << '[';
+    for (int n = first; n <= last; ++n)
+        out << (n > first ? "," : "") << id(n);
+    out << ']';
+}
+
+void menu(std::ostringstream& out)
+{
+    out << '[';
+    for (const MenuItem& item : kMenu) {
+        if (&item != &kMenu.front())
+            out << ',';
+        out << "{\"item\":";
+        jsonString(out, item.item);
+        out << ",\"caption\":";
+        jsonString(out, item.caption);
+        out << ",\"key\":" << item.key << ",\"action\":";
+        jsonString(out, menuActionName(item.action));
+        out << ",\"target\":";
+        jsonString(out, item.document.empty() ? std::string() : documentPath(item.document));
+        out << '}';
+    }
+    out << ']';
+}
+
+void codes(std::ostringstream& out)
+{
+    out << '{';
+    for (const CodeGroup& group : kPageCodes) {
+        if (&group != &kPageCodes.front())
+            out << ',';
+        jsonString(out, group.name);
+        out << ":{";
+        for (const CodeName& code : group.codes) {
+            if (&code != &group.codes.front())
+                out << ',';
+            jsonString(out, code.name);
+            out << ':' << code.value;
+        }
+        out << '}';
+    }
+    out << '}';
 }
 
 const char* pictureOf(const Element& e)
@@ -64,7 +121,21 @@ std::string catalogueJson()
             out << ',';
         jsonString(out, programRelativePath(name));
     }
-    out << "]}";
+    out << "],\"version\":";
+    jsonString(out, kProductVersion);
+    out << ",\"digitPlaces\":";
+    idList(out, 1, 4, digitPlace);
+    out << ",\"digitPictures\":";
+    idList(out, 0, 9, digitPicture);
+    out << ",\"menu\":";
+    menu(out);
+    out << ",\"store\":{\"organisation\":";
+    jsonString(out, kSettingsOrganisation);
+    out << ",\"application\":";
+    jsonString(out, kSettingsApplication);
+    out << "},\"codes\":";
+    codes(out);
+    out << '}';
     return out.str();
 }
 

@@ -2,12 +2,12 @@
 // day and the browser's storage, in which the core keeps the best scores. The page hands its implementations in as
 // Module.services when it creates the module.
 mergeInto(LibraryManager.library, {
-  // path: the sound file relative to the page ('SOUND/START.WAV').
-  // 0: open; 1: the file could not be loaded; 2: it could not be decoded.
+  // path: the sound file relative to the page ('SOUND/START.WAV'). Gives
+  // one of the catalogue's codes.soundOpen: ok, unreadable, undecodable.
   mb_js_sound_open: function (channel, path) {
     return Module.services.soundOpen(channel, UTF8ToString(path));
   },
-  // call: 0 play, 1 stop, 2 rewind.
+  // call: one of the catalogue's codes.soundCall: play, stop, rewind.
   mb_js_sound_call: function (channel, call) {
     Module.services.soundCall(channel, call);
   },

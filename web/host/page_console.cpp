@@ -7,10 +7,17 @@
 //   rect L T W H      a rectangle to repaint
 //   error TEXT        the text of a message box
 //   menu              the context menu asks to open at the pointer
+//   choose ACTION     a shortcut key chose the menu's item of ACTION (about,
+//                     readme, whatsnew, manual, exit), as the catalogue names it
+//
+// The numbers of the calls across (sound calls, mouse kinds and buttons, what
+// opening a sound gave) are named in page_codes.h; the catalogue carries them.
 #include "catalogue_json.h"
 #include "display/catalogue.h"
 #include "game/console.h"
 #include "game/score_store.h"
+#include "game/score_text.h"
+#include "page_codes.h"
 #include "platform/error.h"
 #include "platform/product.h"
 #include "platform/program_names.h"
@@ -48,15 +55,23 @@ public:
     void open(Channel channel, std::string_view fileName) override
     {
         // The page keeps its sounds under relative paths ("SOUND/START.WAV").
-        switch (mb_js_sound_open(static_cast<int>(channel), programRelativePath(fileName).c_str())) {
-        case 0: return;
-        case 2: throw soundFileError(fileName, "the browser cannot decode it");
-        default: throw soundFileError(fileName, "the file could not be loaded");
+        switch (static_cast<SoundOpenCode>(mb_js_sound_open(static_cast<int>(channel),
+                                                            programRelativePath(fileName).c_str()))) {
+        case SoundOpenCode::Ok: return;
+        case SoundOpenCode::Undecodable: throw soundFileError(fileName, "the browser cannot decode it");
+        case SoundOpenCode::Unreadable: break;
         }
+        throw soundFileError(fileName, "the file could not be loaded");
     }
-    void play(Channel channel) override { mb_js_sound_call(static_cast<int>(channel), 0); }
-    void stop(Channel channel) override { mb_js_sound_call(static_cast<int>(channel), 1); }
-    void rewind(Channel channel) override { mb_js_sound_call(static_cast<int>(channel), 2); }
+    void play(Channel channel) override { call(channel, SoundCallCode::Play); }
+    void stop(Channel channel) override { call(channel, SoundCallCode::Stop); }
+    void rewind(Channel channel) override { call(channel, SoundCallCode::Rewind); }
+
+private:
+    static void call(Channel channel, SoundCallCode code)
+    {
+        mb_js_sound_call(static_cast<int>(channel), static_cast<int>(code));
+    }
 };
 
 class PageClock final : public WallClock {
@@ -152,12 +167,14 @@ public:
 
     void error(const std::string& text) override { queue_ << "error " << text << '\n'; }
     void contextMenuRequested() override { queue_ << "menu\n"; }
+    void menuChosen(MenuAction action) override { queue_ << "choose " << menuActionName(action) << '\n'; }
 
     // Everything since the last take, the rectangles to repaint first.
     const char* take()
     {
         std::ostringstream lines;
-        for (const Rect& r : console_.screen().takeDirty())
+        console_.takeChangedAreas(changed_);
+        for (const Rect& r : changed_)
             lines << "rect " << r.left << ' ' << r.top << ' ' << r.width << ' ' << r.height << '\n';
         lines << queue_.str();
         queue_.str({});
@@ -171,6 +188,7 @@ private:
     PageClock clock_;
     Console console_;
     std::ostringstream queue_;
+    std::vector<Rect> changed_;
     std::string taken_;
 };
 
@@ -179,7 +197,12 @@ std::string catalogueText;
 
 MouseButton buttonOf(int button)
 {
-    return button == 2 ? MouseButton::Right : button == 1 ? MouseButton::Middle : MouseButton::Left;
+    switch (static_cast<MouseButtonCode>(button)) {
+    case MouseButtonCode::Right: return MouseButton::Right;
+    case MouseButtonCode::Middle: return MouseButton::Middle;
+    case MouseButtonCode::Left: break;
+    }
+    return MouseButton::Left;
 }
 
 } // namespace
@@ -229,18 +252,18 @@ EMSCRIPTEN_KEEPALIVE double mb_next_due()
 
 EMSCRIPTEN_KEEPALIVE double mb_now() { return host ? static_cast<double>(host->console().now()) : 0.0; }
 
-// kind: 0 press, 1 move, 2 release; button: 0 left, 1 middle, 2 right.
+// kind: a MouseKindCode; button: a MouseButtonCode.
 EMSCRIPTEN_KEEPALIVE void mb_mouse(int kind, int x, int y, int button)
 {
     if (!host)
         return;
     Console& c = host->console();
-    if (kind == 0)
-        c.mouseDown(x, y, buttonOf(button));
-    else if (kind == 1)
-        c.mouseMove(x, y);
-    else
-        c.mouseUp(x, y, buttonOf(button));
+    switch (static_cast<MouseKindCode>(kind)) {
+    case MouseKindCode::Press: c.mouseDown(x, y, buttonOf(button)); return;
+    case MouseKindCode::Move: c.mouseMove(x, y); return;
+    case MouseKindCode::Release: break;
+    }
+    c.mouseUp(x, y, buttonOf(button));
 }
 
 EMSCRIPTEN_KEEPALIVE void mb_key(int down, int virtualKey)
@@ -266,8 +289,7 @@ EMSCRIPTEN_KEEPALIVE int mb_element_at(int x, int y)
 {
     if (!host)
         return -1;
-    const MouseRouter& mouse = host->console().mouse();
-    const auto id = mouse.captured() ? mouse.captured() : mouse.elementAt(x, y);
+    const auto id = host->console().mouseReceiver(x, y);
     return id ? *id : -1;
 }
 

@@ -34,7 +34,10 @@ def main():
     if not starting:
         sys.exit(f"{sys.argv[1]}: no starting picture among the pictures given")
     bundle(first_out, [by_name[name] for name in starting])
-    bundle(rest_out, [by_name[name] for name in sorted(set(by_name) - set(starting))])
+    # Only the console's own pictures: the splash and About pictures and the
+    # icons are loaded by their own tags.
+    rest = {e["name"] for e in catalogue["elements"] if e["picture"] == "image" and e["name"] in by_name}
+    bundle(rest_out, [by_name[name] for name in sorted(rest - set(starting))])
 
 
 if __name__ == "__main__":

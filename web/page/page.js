@@ -12,6 +12,18 @@
   const MENU_KEYS = { 112: 'about', 113: 'readme', 114: 'whatsnew', 115: 'manual', 27: 'exit' };
 
   const $ = (id) => document.getElementById(id);
+
+  // The site's name of each file the page asks for (make_site.py writes the
+  // table into the page: assets/first.bin -> assets/first.<hash>.bin); a
+  // name not in it is the site's name too.
+  const siteNames = (() => {
+    try {
+      return JSON.parse($('site-files').textContent).files || {};
+    } catch (e) {
+      return {};
+    }
+  })();
+  const siteFile = (name) => siteNames[name] || name;
   const canvas = $('console');
   const paint = canvas.getContext('2d', { alpha: false });
 
@@ -34,48 +46,31 @@
   // ---------------------------------------------------------------------------
   // Sounds: seven channels with the desktop's semantics. Stop keeps the
   // position; play at the end starts over; play while playing does nothing;
-  // rewind stops and goes back to the start. The WAV files are fetched and
+  // rewind stops and goes back to the start. The sounds are fetched and
   // decoded while the page loads; the audio output opens on the first gesture.
 
-  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-  const sounds = new Map(); // 'SOUND/START.WAV' -> {samples, rate} | {failure: 1|2}
+  // Web Audio: the output, and an offline context that decodes the sounds.
+  const OfflineAudioContextClass = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+  const AudioContextClass = OfflineAudioContextClass && (window.AudioContext || window.webkitAudioContext);
+  const sounds = new Map(); // 'SOUND/START.WAV' -> {samples, rate, frames} | {failure: 1|2}
   let audio = null; // the AudioContext, made by the first gesture
 
-  // PCM WAV (8 or 16 bit, any channel count) to one Float32Array per channel.
-  function decodeWav(bytes) {
-    const view = new DataView(bytes);
-    const text = (at, n) => String.fromCharCode(...new Uint8Array(bytes, at, n));
-    if (bytes.byteLength < 12 || text(0, 4) !== 'RIFF' || text(8, 4) !== 'WAVE') return null;
-    let format = null;
-    for (let at = 12; at + 8 <= bytes.byteLength; ) {
-      const id = text(at, 4);
-      const size = view.getUint32(at + 4, true);
-      const body = at + 8;
-      if (id === 'fmt ' && size >= 16) {
-        format = {
-          tag: view.getUint16(body, true),
-          channels: view.getUint16(body + 2, true),
-          rate: view.getUint32(body + 4, true),
-          bits: view.getUint16(body + 14, true),
-        };
-      } else if (id === 'data' && format) {
-        if (format.tag !== 1 || (format.bits !== 8 && format.bits !== 16) || format.channels < 1) return null;
-        const width = format.bits / 8;
-        const frames = Math.floor(Math.min(size, bytes.byteLength - body) / (width * format.channels));
-        if (frames === 0 || format.rate < 3000 || format.rate > 384000) return null;
-        const samples = [];
-        for (let c = 0; c < format.channels; ++c) samples.push(new Float32Array(frames));
-        for (let f = 0; f < frames; ++f) {
-          for (let c = 0; c < format.channels; ++c) {
-            const p = body + (f * format.channels + c) * width;
-            samples[c][f] = width === 2 ? view.getInt16(p, true) / 32768 : (view.getUint8(p) - 128) / 128;
-          }
-        }
-        return { samples, rate: format.rate, frames };
-      }
-      at = body + size + (size & 1);
+  // The page's copy of a sound the console opens ('SOUND/START.WAV'): the
+  // same sound as MP3 (see web/page/CMakeLists.txt), a sixth of the size.
+  const soundFile = (path) => siteFile(`assets/${path.replace(/\.wav$/i, '.mp3')}`);
+
+  // Decoding needs no audio output: an offline context decodes at 48 kHz,
+  // the rate most outputs run at, before the first gesture.
+  const DECODE_RATE = 48000;
+  async function decodeSound(bytes) {
+    try {
+      const decoded = await new OfflineAudioContextClass(1, 1, DECODE_RATE).decodeAudioData(bytes);
+      const samples = [];
+      for (let c = 0; c < decoded.numberOfChannels; ++c) samples.push(decoded.getChannelData(c));
+      return decoded.length > 0 ? { samples, rate: decoded.sampleRate, frames: decoded.length } : null;
+    } catch (e) {
+      return null;
     }
-    return null;
   }
 
   function loadSounds() {
@@ -84,15 +79,14 @@
       catalogue.sounds.map(async (path) => {
         let bytes;
         try {
-          const response = await fetch(`assets/${path}`);
+          const response = await fetch(soundFile(path));
           if (!response.ok) throw new Error(String(response.status));
           bytes = await response.arrayBuffer();
         } catch (e) {
           sounds.set(path, { failure: 1 });
           return;
         }
-        const pcm = decodeWav(bytes);
-        sounds.set(path, pcm || { failure: 2 });
+        sounds.set(path, (await decodeSound(bytes)) || { failure: 2 });
       })
     );
   }
@@ -352,7 +346,7 @@
     await Promise.all(
       catalogue.elements.map(async (e, id) => {
         if (e.picture !== 'image' || into[id] || !wanted(e)) return;
-        const image = (await bundledImage(bundles, e.name)) || (await loadImage(`${folder}/${e.name}.png`));
+        const image = (await bundledImage(bundles, e.name)) || (await loadImage(siteFile(`${folder}/${e.name}.png`)));
         if (!image) {
           missing.push(e.name);
           return;
@@ -640,8 +634,18 @@
     $('PM_Menu').hidden = true;
   }
 
-  function openDocument(path) {
-    window.open(path, '_blank', 'noopener');
+  // The documents of the menu, as the catalogue's menu names them (a path
+  // beside the page), else the ones shipped with the page.
+  const SHIPPED_DOCUMENTS = { readme: 'readme.txt', whatsnew: 'whatsnew.txt', manual: 'manual/index.html' };
+  function documentOf(action) {
+    const item = Array.isArray(catalogue && catalogue.menu) && catalogue.menu.find((m) => m.action === action);
+    return (item && item.target) || SHIPPED_DOCUMENTS[action];
+  }
+
+  // Opened at once, inside the key press or click: a browser lets a page
+  // open a window only there.
+  function openDocument(action) {
+    window.open(documentOf(action), '_blank', 'noopener');
   }
 
   function chooseMenu(action) {
@@ -652,16 +656,9 @@
         activate('about');
         break;
       case 'readme':
-        openDocument('readme.txt');
-        break;
       case 'whatsnew':
-        openDocument('whatsnew.txt');
-        break;
       case 'manual':
-        // The manual opens when one is shipped beside the page; else nothing.
-        fetch('manual.html', { method: 'HEAD' })
-          .then((r) => r.ok && openDocument('manual.html'))
-          .catch(() => {});
+        openDocument(action);
         break;
       case 'exit':
         switchOff();
@@ -774,10 +771,10 @@
     // time) and the pictures shown at start: the case, the cover, the buttons.
     // The page's head asked for both. Until they are painted the page starts
     // nothing else, which would only compete with them.
-    const catalogueLoaded = fetch('assets/catalogue.json')
+    const catalogueLoaded = fetch(siteFile('assets/catalogue.json'))
       .then((r) => (r.ok ? r.json() : null))
       .catch(() => null);
-    const first = fetchBundle('assets/first.bin');
+    const first = fetchBundle(siteFile('assets/first.bin'));
     let firstMissing = [];
     const paintFirst = async (bundled) => {
       firstMissing = await loadPictures('assets', pictures, [bundled], (e) => e.starts);
@@ -796,17 +793,17 @@
     // What the console needs to start: the module and its wasm, the other
     // pictures, the sounds.
     const script = document.createElement('script');
-    script.src = 'mombaro-core.js';
+    script.src = siteFile('mombaro-core.js');
     const loaded = new Promise((resolve, reject) => {
       script.onload = resolve;
       script.onerror = () => reject(new Error('mombaro-core.js could not be loaded'));
     });
     document.head.appendChild(script);
-    const wasm = fetch('mombaro-core.wasm').then((r) => (r.ok ? r.arrayBuffer() : undefined)).catch(() => undefined);
-    const rest = fetchBundle('assets/pictures.bin');
-    const scales = fetch('assets/scales.json').then((r) => (r.ok ? r.json() : [1])).catch(() => [1]);
+    const wasm = fetch(siteFile('mombaro-core.wasm')).then((r) => (r.ok ? r.arrayBuffer() : undefined)).catch(() => undefined);
+    const rest = fetchBundle(siteFile('assets/pictures.bin'));
+    const scales = fetch(siteFile('assets/scales.json')).then((r) => (r.ok ? r.json() : [1])).catch(() => [1]);
     const soundsLoaded = loadSounds();
-    const captionLoaded = fetch('assets/Im_Foto.txt')
+    const captionLoaded = fetch(siteFile('assets/Im_Foto.txt'))
       .then((r) => (r.ok ? r.text() : ''))
       .then((t) => ($('La_Foto').textContent = t.split('\n')[0].trim()))
       .catch(() => {});
@@ -817,6 +814,7 @@
     core = await window.createMombaroCore({
       services: Object.assign({}, soundServices, storeServices),
       wasmBinary: await wasm,
+      locateFile: (name) => siteFile(name),
     });
     stats.coreReady = performance.now();
     const bundles = [await first, await rest];
@@ -834,6 +832,17 @@
     $('Puls_Play').disabled = false;
     stats.consoleReady = performance.now();
     document.documentElement.dataset.ready = '1';
+    keepForOffline();
+  }
+
+  // The service worker keeps the site for offline use (service_worker.js).
+  // It is registered once the console is ready, so that its downloads never
+  // compete with the page's own; most of what it keeps then comes from the
+  // browser's cache. Browsers refuse it outside HTTPS and localhost: the page
+  // then plays online only.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' }).catch(() => {});
   }
 
   main().catch((e) => showNotice(`The simulator could not start: ${e.message || e}`));

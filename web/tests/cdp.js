@@ -63,8 +63,10 @@ class Browser {
     this.listeners.push(listener);
   }
 
-  async newPage() {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+  // A page; in a browser context of its own (made by Target.createBrowserContext:
+  // no cache, storage or service worker shared with other pages) when given one.
+  async newPage(browserContextId = undefined) {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
     await page.send('Page.enable');
@@ -107,11 +109,15 @@ class Page {
     return result.result.value;
   }
 
-  // Waits for an expression to be truthy: an observable state, never a fixed time.
+  // Waits for an expression to be truthy: an observable state, never a fixed
+  // time. A page that never answers (a browser error page) fails at the deadline too.
   async waitFor(expression, what, timeoutMs = 60000) {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
-      const value = await this.evaluate(expression).catch(() => undefined);
+      const value = await Promise.race([
+        this.evaluate(expression).catch(() => undefined),
+        new Promise((r) => setTimeout(r, Math.max(0, deadline - Date.now()) + 10)),
+      ]);
       if (value) return value;
       if (Date.now() > deadline) throw new Error(`timed out waiting for ${what || expression}`);
       await new Promise((r) => setTimeout(r, 25));

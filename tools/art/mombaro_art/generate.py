@@ -12,7 +12,7 @@ import sys
 
 from PIL import Image
 
-from . import case, catalogue, juggler, manual, marks, objects, preview, scenery, sound, sprite
+from . import app_icons, case, catalogue, juggler, manual, marks, objects, preview, scenery, sound, sprite
 from .palette import LCD
 
 SCALES = (1, 2, 3)
@@ -119,6 +119,7 @@ def main(argv=None):
         f.write(case.FOTO_CAPTION + "\n")
     all_pics = drawn[1]
     written = manual.write_icons(args.out) + manual.write(drawn[1], drawn[2], args.out)
+    written += app_icons.write(args.out)
     print("icons, manual pictures and screenshot: %d written" % len(written))
 
     if not args.no_sound:
