@@ -250,6 +250,30 @@ TEST_F(SdlAudioTest, lastSoundIsFollowedByOneBufferOfSilenceBeforeTheThreadSleep
     EXPECT_EQ(activity().sleeps, before.sleeps + 1);
 }
 
+TEST_F(SdlAudioTest, aChannelsPlaceIsToldAndPutBackToTheFrame)
+{
+    writeLongSound(kStartWav);
+    backend().open(Channel::Music1, kStartWav);
+    backend().play(Channel::Music1);
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Music1).position > 0; }));
+    backend().stop(Channel::Music1);
+    const std::size_t frames = voice(Channel::Music1).position;
+    const auto told = backend().playback(Channel::Music1);
+    ASSERT_TRUE(told);
+    EXPECT_FALSE(told->playing);
+    EXPECT_NEAR(double(told->positionMicros), double(frames) * 1e6 / audio.device->format().frequency, 1.0);
+
+    backend().rewind(Channel::Music1);
+    backend().restorePlayback(Channel::Music1, *told);
+    EXPECT_EQ(voice(Channel::Music1).position, frames) << "back to the very frame";
+    EXPECT_FALSE(voice(Channel::Music1).playing);
+    backend().restorePlayback(Channel::Music1, ChannelPlayback{told->positionMicros, true});
+    EXPECT_TRUE(voice(Channel::Music1).playing) << "a sounding place sounds on";
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Music1).position > frames; }));
+
+    EXPECT_EQ(backend().playback(Channel::Beep), std::nullopt) << "a channel that holds no sound has no place";
+}
+
 struct BadFileCase {
     const char* name;
     std::function<void()> makeFile; // in the current directory

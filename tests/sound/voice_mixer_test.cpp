@@ -307,5 +307,28 @@ TEST(VoiceMixerMute, aSoundStartedWhileMutedPlaysOnSilentlyAndIsHeardFromWhereIt
     EXPECT_EQ(mixFrames(mixer, 1)[0], static_cast<std::int16_t>(kStep + 1));
 }
 
+TEST(VoiceMixerPlace, aVoicePutAtAPlaceSoundsFromThereOrWaitsThere)
+{
+    struct Case {
+        std::size_t position;
+        bool playing;
+        bool sounding;          // after the place is set
+        std::size_t stands;     // its position then
+        std::int16_t heardNext; // the next sample mixed
+    };
+    for (const Case& c : {Case{250, true, true, 250, 251}, Case{250, false, false, 250, 0},
+                          Case{0, true, true, 0, 1}, Case{kLength, true, false, kLength, 0},
+                          Case{kLength + 500, true, false, kLength, 0}}) {
+        VoiceMixer mixer(7, 1);
+        mixer.open(kVoice, ramp(kLength));
+        mixer.play(kVoice);
+        mixFrames(mixer, kStep);
+        mixer.setPlace(kVoice, c.position, c.playing);
+        EXPECT_EQ(mixer.voice(kVoice).playing, c.sounding) << c.position;
+        EXPECT_EQ(mixer.voice(kVoice).position, c.stands) << c.position;
+        EXPECT_EQ(mixFrames(mixer, 1)[0], c.heardNext) << c.position;
+    }
+}
+
 } // namespace
 } // namespace mombaro::testing

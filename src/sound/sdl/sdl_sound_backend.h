@@ -45,6 +45,9 @@ public:
     void play(Channel channel) override;
     void stop(Channel channel) override;
     void rewind(Channel channel) override;
+    // Where a voice stands, in microseconds of its sound at the device's rate.
+    std::optional<ChannelPlayback> playback(Channel channel) const override;
+    void restorePlayback(Channel channel, const ChannelPlayback& playback) override;
 
     void setPaused(bool paused) override;
     void setMuted(bool muted) override;

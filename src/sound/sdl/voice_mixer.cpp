@@ -33,6 +33,14 @@ void VoiceMixer::rewind(int voice)
     v.position = 0;
 }
 
+void VoiceMixer::setPlace(int voice, std::size_t position, bool playing)
+{
+    Voice& v = at(voice);
+    const std::size_t length = frames(v);
+    v.position = std::min(position, length);
+    v.playing = playing && v.position < length;
+}
+
 bool VoiceMixer::anyPlaying() const
 {
     return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.playing; });

@@ -35,6 +35,9 @@ public:
     void play(int voice);
     void stop(int voice);
     void rewind(int voice);
+    // Puts the voice at a place in its sound, sounding or not, as a saved
+    // state found it; a place past the end is the end (where nothing sounds).
+    void setPlace(int voice, std::size_t position, bool playing);
 
     bool anyPlaying() const;
     // Whether mixing would move any voice on: something plays and the mixer
