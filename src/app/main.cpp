@@ -58,7 +58,7 @@ int runWindows(QApplication& app, BackgroundStart& background, const QString& pr
 
     TForm1 form({sound, store, clock}, PictureBook::fromResources());
     form.setWindowWatch(&watch);
-    PlayerLayer player(form, *audio.output, flags);
+    PlayerLayer player(form, *audio.output, flags, programName);
     form.create();
     if (!audio.problem.empty())
         form.showError(QString::fromStdString(audio.problem));
@@ -66,6 +66,7 @@ int runWindows(QApplication& app, BackgroundStart& background, const QString& pr
     background.fonts.wait(); // before the first text is laid out
     TAboutForm about;
     TSplashForm splash(form, &about);
+    splash.setAfterPlay([&player] { player.afterPlay(); });
     splash.setAttribute(Qt::WA_QuitOnClose, false);
     splash.show();
     watch.watch(splash);

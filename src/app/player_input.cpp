@@ -137,6 +137,14 @@ void PlayerInput::mouseUp(ClientPoint at, MouseButton button)
     console_.mouseUp(at, button);
 }
 
+void PlayerInput::consoleReplaced()
+{
+    keysDownInConsole_.clear();
+    left_.reset();
+    mousePressDropped_ = sourcesHeld_.contains(kMouse);
+    // A key or pad button still held is a source that holds nothing.
+}
+
 void PlayerInput::setPaused(bool paused)
 {
     if (paused == paused_)

@@ -88,6 +88,11 @@ public:
     void setPaused(bool paused);
     bool paused() const { return paused_; }
 
+    // The console was replaced by a saved state: what it had seen go down is
+    // forgotten; whatever is held now presses nothing until it is let go and
+    // pressed again (keys still give their key-ups, as every key does).
+    void consoleReplaced();
+
     // Whether the console's left button is held by a key or a pad button
     // (the window then leaves the pointer's cursor alone).
     bool buttonHeld() const { return left_ && left_->source != kMouse; }

@@ -107,6 +107,12 @@ void QtTimeHost::setPaused(bool paused)
     settle();
 }
 
+void QtTimeHost::restarted()
+{
+    origin_ = pausedAt_.value_or(clock_()) - std::int64_t(console_.now()) * kNsPerMs;
+    settle();
+}
+
 void QtTimeHost::wake()
 {
     if (paused())

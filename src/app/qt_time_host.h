@@ -57,6 +57,10 @@ public:
     // Holds the console's time where it is now, or lets it go on from there.
     void setPaused(bool paused);
     bool paused() const { return pausedAt_.has_value(); }
+    // The console's time was set from outside (a saved state restored): it
+    // goes on from the console's now() as of this moment of the clock (or of
+    // the pause's end).
+    void restarted();
     // The timing log's record of one paint of the console, begun at
     // `startNs` (paintClock()) and ended now; nothing without the log.
     bool logsPaints() const { return log_ != nullptr; }

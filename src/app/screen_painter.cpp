@@ -21,7 +21,7 @@ void drawAt(QPainter& painter, const Element& e, const QPixmap& picture, qreal d
     painter.drawPixmap(e.place.left, e.place.top, picture);
 }
 
-void drawPausedMark(QPainter& painter)
+void drawMark(QPainter& painter, const QString& text)
 {
     const QRectF box = pausedMarkPlace();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -29,11 +29,13 @@ void drawPausedMark(QPainter& painter)
     painter.setBrush(QColor(0, 0, 0, 200));
     painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(16);
+    // A note is longer than the word PAUSED: smaller, closer letters.
+    const bool word = text.size() <= 6;
+    font.setPixelSize(word ? 16 : 11);
     font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, word ? 3 : 1);
     painter.setFont(font);
-    painter.drawText(box, Qt::AlignCenter, QStringLiteral("PAUSED"));
+    painter.drawText(box, Qt::AlignCenter, text);
 }
 
 } // namespace
@@ -114,8 +116,8 @@ void paintView(QPainter& painter, const ViewMapping& view, const QRect& deviceAr
         painter.translate(-view.shown.topLeft());
         const QRect consoleArea = view.consoleRect(area) & view.shown;
         paintScreen(painter, consoleArea, screen, pictures, view.factor, look.faintSegments);
-        if (look.paused && consoleArea.intersects(pausedMarkPlace()))
-            drawPausedMark(painter);
+        if ((look.paused || !look.note.isEmpty()) && consoleArea.intersects(pausedMarkPlace()))
+            drawMark(painter, look.note.isEmpty() ? QStringLiteral("PAUSED") : look.note);
     }
     painter.restore();
 }

@@ -12,6 +12,8 @@
 #include "app/picture_book.h"
 #include "display/screen.h"
 
+#include <QString>
+
 class QPainter;
 class QRect;
 
@@ -20,6 +22,9 @@ namespace mombaro {
 struct PlayerLook {
     bool faintSegments = false;
     bool paused = false;
+    // A short note shown for a moment in the mark's place ("SAVED IN SLOT 1"),
+    // over the pause's mark.
+    QString note;
 };
 
 // How strongly an unlit segment shows.
@@ -30,8 +35,8 @@ inline constexpr qreal kFaintOpacity = 0.14;
 // places copy lie outside the LCD and never show.
 bool isLcdSegment(ElementId id);
 
-// Where the pause's mark sits, in console pixels: in the LCD, below every
-// segment.
+// Where the pause's mark (and a note) sits, in console pixels: in the LCD,
+// below every segment.
 QRect pausedMarkPlace();
 
 // Paints the console pixels of `area` with the painter's coordinates in

@@ -69,6 +69,11 @@ TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent
     time_ = std::make_unique<QtTimeHost>(console_, [this] { repaintChanges(); }, this, std::move(clock));
     keyClock_.start();
     keyUpDelay_.setSingleShot(true);
+    noteTimer_.setSingleShot(true);
+    connect(&noteTimer_, &QTimer::timeout, this, [this] {
+        note_.clear();
+        repaintConsoleRect(pausedMarkPlace());
+    });
     connect(&keyUpDelay_, &QTimer::timeout, this, [this] { passKeyUp(keyReleases_.expire(keyClock_.elapsed())); });
 }
 

@@ -90,6 +90,18 @@ public:
     void padButton(PadButton button, bool down);
     void padGone();
 
+    // --- Saved games (unit1_player.cpp) -------------------------------------
+    // The console's whole state as of now.
+    ConsoleState snapshotNow();
+    // Replaces the console's state with a saved one and goes on from it; the
+    // best scores it holds are never lower than the console's own. When the
+    // console refuses the state, the reason, and the console as it was.
+    std::optional<QString> restoreState(ConsoleState state);
+    // What F5 and F6 do.
+    void setStateKeys(std::function<void()> save, std::function<void()> restore);
+    // A short note over the screen for a moment ("SAVED IN SLOT 1").
+    void showNote(const QString& text);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -128,7 +140,7 @@ private:
     void shownForPause();
     // Repaints what the window shows of a rectangle of console pixels.
     void repaintConsoleRect(const QRect& console);
-    PlayerLook look() const { return {options_.faintSegments, paused()}; }
+    PlayerLook look() const { return {options_.faintSegments, paused(), note_}; }
 
     // Runs one input event through the console at the current time.
     template <typename Input> void feed(Input input);
@@ -178,6 +190,10 @@ private:
     bool shownOnce_ = false;
     std::function<void()> openOptions_;
     std::function<void()> playerStateChanged_;
+    std::function<void()> saveState_;
+    std::function<void()> restoreState_;
+    QString note_;
+    QTimer noteTimer_;
 };
 
 } // namespace mombaro

@@ -6,10 +6,13 @@
 #include "app/unit1.h"
 
 #include "app/player_settings.h"
+#include "platform/error.h"
 #include "sound/sound_output.h"
 
 #include <QEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace mombaro {
 
@@ -31,6 +34,14 @@ void TForm1::playerKeyDown(int qtKey)
         setPaused(!pausedByPlayer_);
         if (playerStateChanged_)
             playerStateChanged_();
+        return;
+    case Qt::Key_F5:
+        if (saveState_)
+            saveState_();
+        return;
+    case Qt::Key_F6:
+        if (restoreState_)
+            restoreState_();
         return;
     case Qt::Key_M: {
         PlayerOptions next = options_;
@@ -147,6 +158,45 @@ void TForm1::hideEvent(QHideEvent* event)
         updatePause();
     }
     QWidget::hideEvent(event);
+}
+
+ConsoleState TForm1::snapshotNow()
+{
+    time_->catchUp(); // what is due by now has happened
+    return console_.snapshot();
+}
+
+std::optional<QString> TForm1::restoreState(ConsoleState state)
+{
+    // A best score this run knows (read from the store, or made since) is
+    // not taken back by an older game: the store would never lower it
+    // anyway, and the console shows what the store holds.
+    state.game.HiscoreA = std::max(state.game.HiscoreA, console_.state().HiscoreA);
+    state.game.HiscoreB = std::max(state.game.HiscoreB, console_.state().HiscoreB);
+    try {
+        console_.restore(state);
+    } catch (const SnapshotError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    input_.consoleReplaced();
+    time_->restarted();
+    if (view_ == ConsoleView::Window)
+        move(consolePlace());
+    update();
+    return std::nullopt;
+}
+
+void TForm1::setStateKeys(std::function<void()> save, std::function<void()> restore)
+{
+    saveState_ = std::move(save);
+    restoreState_ = std::move(restore);
+}
+
+void TForm1::showNote(const QString& text)
+{
+    note_ = text;
+    repaintConsoleRect(pausedMarkPlace());
+    noteTimer_.start(1500);
 }
 
 void TForm1::padDirection(int virtualKey, bool down)
