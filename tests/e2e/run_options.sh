@@ -101,6 +101,25 @@ key p
 moving() { [ "$(crop_md5 "$(shot 18-resumed)" "$(on_console 383x580+0+0)")" != "$whole" ]; }
 if poll 3000 moving; then pass "P again resumes the game"; else fail "the game did not go on after P"; fi
 
+# Paused, F5 saves the game in slot 1 (in the user's data folder); played on
+# and paused again, F6 puts the screen back as it was at F5.
+segments=$(on_console 289x146+48+80) # the LCD above its empty strip, where notes show
+key p
+poll 3000 marked || fail "P did not pause the game a second time"
+key F5
+slot=$HOME/.local/share/Farolli/Mombaro/slot1.state
+saved() { [ -s "$slot" ] && head -c 28 "$slot" | grep -q '^Mombaro Simulator saved game$'; }
+if poll 3000 saved; then pass "F5 saves the game in $slot"; else fail "F5 saved nothing in $slot"; fi
+at_save=$(crop_md5 "$(shot 20-saved)" "$segments")
+key p
+moved_on() { [ "$(crop_md5 "$(shot 21-on)" "$segments")" != "$at_save" ]; }
+poll 5000 moved_on || fail "the game did not go on after the save"
+key p
+key F6
+put_back() { [ "$(crop_md5 "$(shot 22-restored)" "$segments")" = "$at_save" ]; }
+if poll 3000 put_back; then pass "F6 puts the saved game back"; else fail "F6 did not bring back the screen of F5"; fi
+key p
+
 # F9 opens the options window; its Close button closes it, and only it.
 key F9
 options_up() { [ -n "$(window_named '^Options - Mombaro Simulator$')" ]; }
