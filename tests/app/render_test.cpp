@@ -7,18 +7,13 @@
 namespace mombaro {
 namespace {
 
+using testing::filled;
+
 const QColor kBase(40, 40, 40);
 const QColor kBody(200, 0, 0);
 const QColor kArm(0, 0, 200);
 const QColor kLeg(0, 200, 0);
 const QColor kDigit(230, 230, 230);
-
-QImage filled(int w, int h, const QColor& c)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(c);
-    return image;
-}
 
 // The fixture pictures: a raised arm with a black hole in it, and a raised
 // leg whose right part is black.
