@@ -12,7 +12,7 @@
 #include <QEvent>
 #include <QWindow>
 
-#include <algorithm>
+#include <utility>
 
 namespace mombaro {
 
@@ -168,11 +168,7 @@ ConsoleState TForm1::snapshotNow()
 
 std::optional<QString> TForm1::restoreState(ConsoleState state)
 {
-    // A best score this run knows (read from the store, or made since) is
-    // not taken back by an older game: the store would never lower it
-    // anyway, and the console shows what the store holds.
-    state.game.HiscoreA = std::max(state.game.HiscoreA, console_.state().HiscoreA);
-    state.game.HiscoreB = std::max(state.game.HiscoreB, console_.state().HiscoreB);
+    keepBestScores(state, console_.state());
     try {
         console_.restore(state);
     } catch (const SnapshotError& e) {
