@@ -5,18 +5,28 @@
 //   node store_test.js BUILD_WEB_DIR
 'use strict';
 const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
 const { Browser, serve } = require('./cdp.js');
 
 const root = process.argv[2];
+
+// The ten digit pictures as the art generator drew them (the page itself has
+// them only inside its picture bundles), handed to the page as data addresses.
+const DIGIT_PICTURES = Object.fromEntries([...Array(10).keys()].map((d) => {
+  const file = path.join(__dirname, '..', '..', 'assets', `Im_Num${d}.png`);
+  return [`Im_Num${d}`, `data:image/png;base64,${fs.readFileSync(file).toString('base64')}`];
+}));
 
 // In the page: the digits the canvas shows in the four digit places, each
 // compared pixel for pixel with the ten digit pictures ('-' for none).
 const DIGITS = `(async () => {
   const catalogue = await (await fetch('assets/catalogue.json')).json();
   const place = (name) => catalogue.elements.find((e) => e.name === name);
+  const pictures = ${JSON.stringify(DIGIT_PICTURES)};
   const pixels = async (name) => {
     const image = new Image();
-    image.src = 'assets/' + name + '.png';
+    image.src = pictures[name];
     await image.decode();
     const c = document.createElement('canvas');
     c.width = image.naturalWidth;
