@@ -80,6 +80,18 @@ struct WindowFixture {
         form.timeHost().catchUp();
         form.timeHost().settle();
     }
+
+    // What the screen shows, set as the console's handlers would leave it.
+    void setLit(const char* name, bool visible)
+    {
+        arrange(form.console(), [&](ConsoleState& s) { testing::setLit(s, name, visible); });
+    }
+    void setDigit(int place, int digit)
+    {
+        arrange(form.console(), [&](ConsoleState& s) { s.screen.digits[static_cast<std::size_t>(place - 1)] = digit; });
+    }
+    // A pixel of the window as it paints now.
+    QColor pixel(int x, int y) { return form.renderImage().pixelColor(x, y); }
 };
 
 // Records the key events the console window's key handlers receive.

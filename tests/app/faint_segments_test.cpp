@@ -58,45 +58,34 @@ protected:
         options.faintSegments = true;
         window_.form.applyOptions(options);
     }
-    // What the screen shows, set as the console's handlers would leave it.
-    void setLit(const char* name, bool visible)
-    {
-        testing::arrange(window_.form.console(), [&](ConsoleState& s) { testing::setLit(s, name, visible); });
-    }
-    void setDigit(int place, int digit)
-    {
-        testing::arrange(window_.form.console(),
-                         [&](ConsoleState& s) { s.screen.digits[static_cast<std::size_t>(place - 1)] = digit; });
-    }
-    QColor at(int x, int y) { return window_.form.renderImage().pixelColor(x, y); }
 
     testing::WindowFixture window_{testing::plainPictures(pictures())};
 };
 
 TEST_F(FaintSegments, aHiddenSegmentShowsFaintlyAndALitOneAsEver)
 {
-    setLit("Im_BaseTop", false);
-    EXPECT_TRUE(near(at(88, 160), blended(kArm, blended(kBody, kBase)))) << "arm over body, both unlit";
-    setLit("Im_Gogo1_BrS", true);
-    EXPECT_EQ(at(88, 160), kArm);
+    window_.setLit("Im_BaseTop", false);
+    EXPECT_TRUE(near(window_.pixel(88, 160), blended(kArm, blended(kBody, kBase)))) << "arm over body, both unlit";
+    window_.setLit("Im_Gogo1_BrS", true);
+    EXPECT_EQ(window_.pixel(88, 160), kArm);
 }
 
 TEST_F(FaintSegments, theBlackOfAnUnlitSegmentDoesNotDarkenWhatLiesBeneath)
 {
-    setLit("Im_BaseTop", false);
-    setLit("Im_Gogo1", true);
+    window_.setLit("Im_BaseTop", false);
+    window_.setLit("Im_Gogo1", true);
     // The arm's black hole, and a lit body under the unlit arm.
-    EXPECT_TRUE(near(at(90, 160), kBody)) << at(90, 160).name().toStdString();
-    EXPECT_TRUE(near(at(88, 160), blended(kArm, kBody)));
+    EXPECT_TRUE(near(window_.pixel(90, 160), kBody)) << window_.pixel(90, 160).name().toStdString();
+    EXPECT_TRUE(near(window_.pixel(88, 160), blended(kArm, kBody)));
 }
 
 TEST_F(FaintSegments, anEmptyDigitPlaceShowsAFaintEightAndAShownDigitItself)
 {
-    setLit("Im_BaseTop", false);
-    EXPECT_TRUE(near(at(304 + 4, 82 + 8), blended(Qt::white, kBase)));
-    EXPECT_EQ(at(304 + 1, 82 + 1), kBase) << "the eight's black is left out";
-    setDigit(4, 3);
-    EXPECT_EQ(at(304 + 1, 82 + 1), QColor(Qt::red));
+    window_.setLit("Im_BaseTop", false);
+    EXPECT_TRUE(near(window_.pixel(304 + 4, 82 + 8), blended(Qt::white, kBase)));
+    EXPECT_EQ(window_.pixel(304 + 1, 82 + 1), kBase) << "the eight's black is left out";
+    window_.setDigit(4, 3);
+    EXPECT_EQ(window_.pixel(304 + 1, 82 + 1), QColor(Qt::red));
 }
 
 TEST_F(FaintSegments, theCoverHidesTheShadowsAndTheDigitPicturesBelowTheLcdNeverShow)
@@ -108,14 +97,14 @@ TEST_F(FaintSegments, theCoverHidesTheShadowsAndTheDigitPicturesBelowTheLcdNever
     on.faintSegments = true;
     window_.form.applyOptions(on);
     EXPECT_EQ(window_.form.renderImage(), closedWithout) << "with the cover closed nothing differs";
-    setLit("Im_BaseTop", false);
+    window_.setLit("Im_BaseTop", false);
     // Im_Num3 (red) lies at 45,500 on the case: a source, not a segment.
-    EXPECT_EQ(at(45 + 4, 500 + 8), kBase);
+    EXPECT_EQ(window_.pixel(45 + 4, 500 + 8), kBase);
 }
 
 TEST_F(FaintSegments, theShadowShowsAtFractionalFactorsAndInTheViews)
 {
-    setLit("Im_BaseTop", false);
+    window_.setLit("Im_BaseTop", false);
     // The LCD alone at 1.5: the arm's middle, unlit over the unlit body.
     const QImage lcd = window_.form.renderView(ConsoleView::ScreenOnly, QSize(434, 290));
     const QRect lcdPlace = QRect(48, 80, 289, 193);
