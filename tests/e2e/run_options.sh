@@ -16,21 +16,10 @@ if [ $# -ne 2 ]; then
 fi
 program=$(readlink -f "$1")
 assets=$(readlink -f "$2")
-for tool in Xvfb xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "FAIL: the options test needs $tool" >&2; exit 1; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/mombaro-options.XXXXXX") || exit 1
-started=$(date +%s%3N)
-failures=0
-pid=""
-server=""
 # shellcheck source=../lib/checks.sh
 source "$(dirname "$(readlink -f "$0")")/../lib/checks.sh"
 # shellcheck source=session.sh
-source "$(dirname "$(readlink -f "$0")")/session.sh"
-
-trap end_session EXIT
+source "$(dirname "$(readlink -f "$0")")/session.sh" options convert
 
 start_x 1024x768
 # A place on the console (client pixels WxH+X+Y) on the screen, the console at 320,0.

@@ -21,21 +21,10 @@ fi
 program=$(readlink -f "$1")
 assets=$(readlink -f "$2")
 expected=$(readlink -f "$3")
-for tool in Xvfb xdotool import convert compare; do
-    command -v "$tool" >/dev/null || { echo "FAIL: the views test needs $tool" >&2; exit 1; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/mombaro-views.XXXXXX") || exit 1
-started=$(date +%s%3N)
-failures=0
-pid=""
-server=""
 # shellcheck source=../lib/checks.sh
 source "$(dirname "$(readlink -f "$0")")/../lib/checks.sh"
 # shellcheck source=session.sh
-source "$(dirname "$(readlink -f "$0")")/session.sh"
-
-trap end_session EXIT
+source "$(dirname "$(readlink -f "$0")")/session.sh" views convert compare
 
 console_window() { # the frameless console (an error box carries the same title)
     local w

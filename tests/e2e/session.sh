@@ -1,8 +1,22 @@
 # What the shell tests of the real program on private X servers share,
-# sourced after tests/lib/checks.sh by a script that sets `work` (its private
-# folder) and `program`: a home, settings and runtime folder of their own,
-# X servers of a chosen size, the program started and stopped, windows found
-# by title, and screenshots read by the raw bytes of a crop.
+# sourced after tests/lib/checks.sh by a script that sets `program`, as
+#   source session.sh NAME [TOOL...]
+# (NAME the test's, TOOL what it needs beside Xvfb, xdotool and import): a
+# private folder (`work`, kept when anything failed), a home, settings and
+# runtime folder of their own, X servers of a chosen size, the program
+# started and stopped, windows found by title, and screenshots read by the
+# raw bytes of a crop.
+
+session_name=$1
+shift
+for tool in Xvfb xdotool import "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: the $session_name test needs $tool" >&2; exit 1; }
+done
+work=$(mktemp -d "${TMPDIR:-/tmp}/mombaro-$session_name.XXXXXX") || exit 1
+started=$(date +%s%3N)
+failures=0
+pid=""
+server=""
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
 export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
@@ -26,6 +40,7 @@ end_session() {
         rm -rf "$work"
     fi
 }
+trap end_session EXIT
 
 start_x() { # WIDTHxHEIGHT: a private server of that size; -noreset keeps it between clients
     local fd_file=$work/display
