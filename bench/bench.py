@@ -73,11 +73,11 @@ class Xserver:
 class Program:
     """The simulator with its timing log, in a fresh home, run from assets/."""
 
-    def __init__(self, build, env, work):
+    def __init__(self, build, env, work, args=()):
         self.log = Path(tempfile.mkstemp(dir=work, suffix=".log")[1])
         e = dict(env, MOMBARO_TIMING_LOG=str(self.log))
         self.started = now_ns()
-        self.proc = subprocess.Popen([str(build / "src/app/mombaro")], cwd=ROOT / "assets", env=e,
+        self.proc = subprocess.Popen([str(build / "src/app/mombaro"), *args], cwd=ROOT / "assets", env=e,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def records(self):
@@ -157,6 +157,28 @@ def click(env, window, x, y, hold=0.0):
     xdo(env, "mousemove", "1000", "700")
 
 
+def arrow_keys(env, console):
+    """For measure_window's during: the left and right arrow keys in turn,
+    one every 0.5 s, as a player keeps the juggler moving."""
+    keys = {"next": 0.0, "left": True}
+
+    def press(elapsed):
+        if elapsed >= keys["next"]:
+            xdo(env, "key", "--window", console, "Left" if keys["left"] else "Right")
+            keys["left"] = not keys["left"]
+            keys["next"] += 0.5
+    return press
+
+
+def through_play(prog, env):
+    """Waits for the splash window, presses PLAY and gives the console."""
+    prog.wait_for_paint(SPLASH_TITLE)
+    splash = window_named(env, SPLASH_TITLE)
+    time.sleep(1.0)
+    click(env, splash, 124, 284)  # PLAY
+    return window_named(env, CONSOLE_TITLE)
+
+
 def measure_window(prog, seconds=WINDOW_S, during=None):
     """Wake-ups (voluntary context switches) per second per thread and CPU
     over one window; during(elapsed) is called every 50 ms if given."""
@@ -210,11 +232,7 @@ def play_session(build, env, work, busy=False):
     res = {}
     prog = Program(build, env, work)
     try:
-        prog.wait_for_paint(SPLASH_TITLE)
-        splash = window_named(env, SPLASH_TITLE)
-        time.sleep(1.0)
-        click(env, splash, 124, 284)  # PLAY
-        console = window_named(env, CONSOLE_TITLE)
+        console = through_play(prog, env)
         time.sleep(1.5)
         if not busy:
             res["cover closed"] = measure_window(prog)
@@ -228,13 +246,7 @@ def play_session(build, env, work, busy=False):
         click(env, console, 222, 506, hold=0.3)  # GAME A
         game_start = now_ns()
         time.sleep(3.2)  # the start walk
-        keys = {"next": 0.0, "left": True}
-
-        def press(elapsed):
-            if elapsed >= keys["next"]:
-                xdo(env, "key", "--window", console, "Left" if keys["left"] else "Right")
-                keys["left"] = not keys["left"]
-                keys["next"] += 0.5
+        press = arrow_keys(env, console)
 
         # A bare sleeper beside it: how late any thread wakes here right now.
         sleeper = subprocess.Popen([str(build / "bench/mombaro-bench-sleeper"), "37000", str(int(WINDOW_S))],
@@ -286,11 +298,7 @@ def fullscreen_session(build, work):
     try:
         prog = Program(build, env, work)
         try:
-            prog.wait_for_paint(SPLASH_TITLE)
-            splash = window_named(env, SPLASH_TITLE)
-            time.sleep(1.0)
-            click(env, splash, 124, 284)  # PLAY
-            console = window_named(env, CONSOLE_TITLE)
+            console = through_play(prog, env)
             time.sleep(1.0)
             click(env, console, 191, 299)  # the OPEN tab
             time.sleep(1.0)
@@ -308,13 +316,7 @@ def fullscreen_session(build, work):
             xdo(env, "mousemove", "3800", "2100")
             started = now_ns()
             time.sleep(3.2)
-            keys = {"next": 0.0, "left": True}
-
-            def press(elapsed):
-                if elapsed >= keys["next"]:
-                    xdo(env, "key", "--window", console, "Left" if keys["left"] else "Right")
-                    keys["left"] = not keys["left"]
-                    keys["next"] += 0.5
+            press = arrow_keys(env, console)
 
             measure_window(prog, during=press)
             recs = prog.records()
@@ -323,6 +325,46 @@ def fullscreen_session(build, work):
     finally:
         x.stop()
     res["paint_ms"] = [(r[2] - r[1]) / 1e6 for r in recs if r[0] == "D" and r[1] >= started]
+    return res
+
+
+def options_session(build, env, work):
+    """The player's options on (--faint-segments --button-keys): a game of
+    Game A started with the keys O and A, played with faint unlit segments,
+    then paused with P in the middle of it."""
+    res = {}
+    prog = Program(build, env, work, args=["--faint-segments", "--button-keys"])
+    try:
+        console = through_play(prog, env)
+        time.sleep(1.0)
+        xdo(env, "key", "--window", console, "o")
+        time.sleep(1.0)
+        xdo(env, "key", "--window", console, "a")
+        started = now_ns()
+        time.sleep(3.2)  # the start walk
+        press = arrow_keys(env, console)
+
+        res["faint game"] = measure_window(prog, during=press)
+        ended = now_ns()
+        xdo(env, "key", "--window", console, "p")
+        time.sleep(1.0)
+        res["paused"] = measure_window(prog)
+        recs = prog.records()
+    finally:
+        prog.stop()
+    res["paint_ms"] = [(r[2] - r[1]) / 1e6 for r in recs if r[0] == "D" and started <= r[1] <= ended]
+    return res
+
+
+def pad_bench(build):
+    """mombaro-bench-pad: {phase: (wake-ups/s, CPU %)}."""
+    out = subprocess.run([str(build / "bench/mombaro-bench-pad"), str(int(WINDOW_S))], capture_output=True, text=True,
+                         timeout=120, check=True).stdout
+    res = {}
+    for line in out.splitlines():
+        m = re.match(r"^(\w+)\s+([\d.]+) wake-ups/s, ([\d.]+) %", line)
+        if m:
+            res[m.group(1)] = (float(m.group(2)), float(m.group(3)))
     return res
 
 
@@ -373,9 +415,11 @@ def report(build):
                 p.kill()
                 p.wait()
         trace_runs, script_size = trace_cpu(build, work)
+        options = options_session(build, env, work)
     finally:
         x.stop()
     fullscreen = fullscreen_session(build, work)
+    pads = pad_bench(build)
 
     cpu_model = ""
     try:
@@ -480,6 +524,7 @@ def report(build):
                   statistics.median(ratios) <= 1.5))
 
     out.extend(fullscreen_report(fullscreen, goals))
+    out.extend(options_report(options, pads, goals))
 
     # Memory.
     peak = max(calm["peak_kb"], busy["peak_kb"]) / 1024.0
@@ -526,6 +571,43 @@ def fullscreen_report(res, goals):
     return out
 
 
+def options_report(res, pads, goals):
+    out = ["### The player's options", "",
+           "The program started with `--faint-segments --button-keys`; the cover opened with O, a game of "
+           "Game A started with A and played for 10 s (an arrow key every 0.5 s) with faint unlit segments, "
+           "then paused with P in the middle of the game.", ""]
+    for part, title in (("faint game", "during the game, faint unlit segments"),
+                        ("paused", "paused in the middle of the game")):
+        lines, _, _ = thread_table(res[part])
+        out += [f"**{title}**", ""] + lines + [""]
+    paints = res["paint_ms"]
+    out.append(f"Paints of the console with faint segments during the game: {len(paints)}, median "
+               f"{statistics.median(paints):.3f} ms, p99 {pct(paints, 99):.3f} ms, max {max(paints):.3f} ms.")
+    out.append("")
+    out += ["**the gamepad reader** (`bench/pad_bench.cpp`: the program's own reader on its event loop; this "
+            "machine has no input devices, so a named pipe in a temporary folder is the pad; GUI thread only, "
+            f"{WINDOW_S:.0f} s each)", "",
+            "| | wake-ups/s | CPU % of a core |", "|---|---:|---:|"]
+    for phase, title in (("watching", "option on, no pad: the folder watched"), ("resting", "a pad connected, at rest"),
+                         ("playing", "a pad played: 60 stick records a second")):
+        w, c = pads[phase]
+        out.append(f"| {title} | {w:.1f} | {c:.3f} |")
+    out.append("")
+    paused_all = sum(r[1] for r in res["paused"])
+    faint_cpu = sum(r[2] for r in res["faint game"])
+    goals.append(("paused mid-game: whole program 0 wake-ups/s", f"{paused_all:.1f}", paused_all == 0))
+    goals.append(("faint segments: CPU in play ≤ 1 % of a core", f"{faint_cpu:.2f} %", faint_cpu <= 1.0))
+    goals.append(("faint segments: paint p99 ≤ 2 ms", f"{pct(paints, 99):.3f} ms", pct(paints, 99) <= 2.0))
+    goals.append(("gamepad on, no pad or a pad at rest: 0 wake-ups/s",
+                  f"{pads['watching'][0]:.1f} and {pads['resting'][0]:.1f}",
+                  pads["watching"][0] == 0 and pads["resting"][0] == 0))
+    # At most one wake-up for each report the pad sends (one more for the window's edges).
+    goals.append(("a pad played (60 reports/s): ≤ 1 wake-up a report and ≤ 1 % of a core",
+                  f"{pads['playing'][0]:.1f}/s, {pads['playing'][1]:.3f} %",
+                  pads["playing"][0] * WINDOW_S <= 60 * WINDOW_S + 1 and pads["playing"][1] <= 1.0))
+    return out
+
+
 def update(results, text):
     path = Path(results)
     old = path.read_text() if path.exists() else ""
@@ -543,7 +625,22 @@ def main():
     parser.add_argument("--update", metavar="RESULTS_MD")
     parser.add_argument("--startup-only", action="store_true", help="only the start-up figures, quickly")
     parser.add_argument("--fullscreen-only", action="store_true", help="only the fullscreen figures, quickly")
+    parser.add_argument("--options-only", action="store_true", help="only the player's options' figures, quickly")
     args = parser.parse_args()
+    if args.options_only:
+        build, work, goals = Path(args.build).resolve(), tempfile.mkdtemp(prefix="mombaro-bench."), []
+        x = Xserver()
+        env = dict(os.environ, DISPLAY=x.display, SDL_AUDIODRIVER="dummy", QT_QPA_PLATFORM="xcb", HOME=work,
+                   XDG_CONFIG_HOME=work + "/config")
+        env.pop("WAYLAND_DISPLAY", None)
+        try:
+            options = options_session(build, env, work)
+        finally:
+            x.stop()
+        print("\n".join(options_report(options, pad_bench(build), goals)))
+        for name, value, ok in goals:
+            print(f"{name}: {value} {verdict(ok)}")
+        return
     if args.fullscreen_only:
         goals = []
         text = "\n".join(fullscreen_report(fullscreen_session(Path(args.build).resolve(),

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/player_options.h"
 #include "platform/product.h"
 
 #include <QCommandLineParser>
@@ -13,7 +14,16 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("N"));
-    parser.addOptions({help, version, zoom});
+    const QCommandLineOption mute(QStringLiteral("mute"), QString());
+    const QCommandLineOption volume(QStringLiteral("volume"), QString(), QStringLiteral("N"));
+    const QCommandLineOption pauseWhenHidden(QStringLiteral("pause-when-hidden"), QString());
+    const QCommandLineOption buttonKeys(QStringLiteral("button-keys"), QString());
+    const QCommandLineOption gamepad(QStringLiteral("gamepad"), QString());
+    const QCommandLineOption faintSegments(QStringLiteral("faint-segments"), QString());
+    const QCommandLineOption slot(QStringLiteral("slot"), QString(), QStringLiteral("N"));
+    const QCommandLineOption resume(QStringLiteral("resume"), QString());
+    parser.addOptions({help, version, zoom, mute, volume, pauseWhenHidden, buttonKeys, gamepad, faintSegments, slot,
+                       resume});
 
     CommandLine line;
     auto refuse = [&line](const QString& problem) {
@@ -32,6 +42,39 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (parser.isSet(version)) {
         line.action = CommandLine::Action::Version;
         return line;
+    }
+    // A whole number from low to high, given once.
+    auto number = [&](const QCommandLineOption& option, int low, int high) -> std::optional<QString> {
+        const QStringList values = parser.values(option);
+        const QString name = QStringLiteral("--") + option.names().first();
+        if (values.size() > 1)
+            return QStringLiteral("%1 is given more than once.").arg(name);
+        bool whole = false;
+        const int n = values.first().toInt(&whole);
+        if (!whole || n < low || n > high)
+            return QStringLiteral("%1 takes a whole number from %2 to %3, not '%4'.")
+                .arg(name)
+                .arg(low)
+                .arg(high)
+                .arg(values.first());
+        return std::nullopt;
+    };
+    OptionFlags& flags = line.options;
+    flags.mute = parser.isSet(mute);
+    flags.pauseWhenHidden = parser.isSet(pauseWhenHidden);
+    flags.buttonKeys = parser.isSet(buttonKeys);
+    flags.gamepad = parser.isSet(gamepad);
+    flags.faintSegments = parser.isSet(faintSegments);
+    flags.resume = parser.isSet(resume);
+    if (parser.isSet(volume)) {
+        if (const auto problem = number(volume, 0, 100))
+            return refuse(*problem);
+        flags.volume = parser.value(volume).toInt();
+    }
+    if (parser.isSet(slot)) {
+        if (const auto problem = number(slot, kMinSaveSlot, kMaxSaveSlot))
+            return refuse(*problem);
+        flags.slot = parser.value(slot).toInt();
     }
     if (parser.isSet(zoom)) {
         const QStringList values = parser.values(zoom);
@@ -53,9 +96,22 @@ CommandLine parseCommandLine(const QStringList& arguments)
     return line;
 }
 
+PlayerOptions withFlags(PlayerOptions kept, const OptionFlags& flags)
+{
+    kept.muted = kept.muted || flags.mute;
+    kept.volume = flags.volume.value_or(kept.volume);
+    kept.pauseWhenHidden = kept.pauseWhenHidden || flags.pauseWhenHidden;
+    kept.buttonKeys = kept.buttonKeys || flags.buttonKeys;
+    kept.gamepad = kept.gamepad || flags.gamepad;
+    kept.faintSegments = kept.faintSegments || flags.faintSegments;
+    kept.saveSlot = flags.slot.value_or(kept.saveSlot);
+    kept.resume = kept.resume || flags.resume;
+    return kept;
+}
+
 QString helpText(const QString& programName)
 {
-    return QStringLiteral("Usage: %1 [--zoom N|fit]\n"
+    return QStringLiteral("Usage: %1 [--zoom N|fit] [OPTION]...\n"
                           "Mombaro Simulator: a handheld LCD game of a juggler catching pineapples.\n"
                           "\n"
                           "Options:\n"
@@ -67,8 +123,22 @@ QString helpText(const QString& programName)
                           "                 to normal.\n"
                           "  --zoom fit     The largest zoom that fits the screen, at every start.\n"
                           "\n"
+                          "The player's options, for this run only (the options window, F9, keeps\n"
+                          "them for later runs; every option is off until switched on):\n"
+                          "  --mute               Sound off.\n"
+                          "  --volume N           The volume of the sound, 0 to 100.\n"
+                          "  --pause-when-hidden  Pause while the window is minimised or hidden.\n"
+                          "  --button-keys        Keys for the console's buttons: O OPEN, A GAME A,\n"
+                          "                       B GAME B, T TIME, C ACL, L ALARM (or as chosen).\n"
+                          "  --gamepad            A gamepad moves the juggler and presses the buttons.\n"
+                          "  --faint-segments     Unlit segments show faintly, as on a real screen.\n"
+                          "  --slot N             The save-state slot F5 and F6 use, 1 to 3.\n"
+                          "  --resume             Go on with the game left at the last exit.\n"
+                          "\n"
                           "Keys: F11 shows the console on the whole screen, F10 its screen alone;\n"
-                          "the same key again returns to the window.\n"
+                          "the same key again returns to the window. F9 opens the options, P or\n"
+                          "Pause pauses, M switches the sound off and on, F5 saves the game to the\n"
+                          "chosen slot and F6 restores it.\n"
                           "\n"
                           "The sounds are read from SOUND below the current directory, and the menu\n"
                           "opens readme.txt, whatsnew.txt and the manual from there too.\n")

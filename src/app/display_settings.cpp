@@ -1,6 +1,7 @@
 #include "app/display_settings.h"
 
 #include "app/command_line.h"
+#include "app/settings_outcome.h"
 #include "game/score_text.h"
 #include "store/settings_location.h"
 
@@ -48,16 +49,7 @@ std::optional<QString> DisplaySettings::setZoom(const ZoomRequest& zoom)
 {
     const std::string text = zoom.fit ? std::string(kFit) : storedIntegerText(zoom.times);
     const SettingsFile::Outcome outcome = file_.set(kGroup, {{std::string(kZoom), text}});
-    const QString problem = QStringLiteral("Cannot remember the zoom in %1: ").arg(location());
-    switch (outcome) {
-    case SettingsFile::Outcome::Written:
-    case SettingsFile::Outcome::Unchanged: return std::nullopt;
-    case SettingsFile::Outcome::NoFolder: return problem + QStringLiteral("its folder cannot be made");
-    case SettingsFile::Outcome::Unusable:
-        return problem + QString::fromStdString(file_.unusable().value_or("it is not a regular file"));
-    case SettingsFile::Outcome::Failed: break;
-    }
-    return problem + QStringLiteral("the file cannot be written");
+    return settingsWriteProblem(file_, outcome, QStringLiteral("Cannot remember the zoom in %1").arg(location()));
 }
 
 } // namespace mombaro

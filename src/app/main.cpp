@@ -5,6 +5,7 @@
 #include "app/after_first_paint.h"
 #include "app/display_settings.h"
 #include "app/picture_book.h"
+#include "app/player_layer.h"
 #include "app/splash.h"
 #include "app/sound_folder.h"
 #include "app/start_up.h"
@@ -40,7 +41,7 @@ struct BackgroundStart {
 // The windows and what they use, made in the order the program starts them,
 // and the watch that ends the program when one of them is destroyed from
 // outside.
-int runWindows(QApplication& app, BackgroundStart& background, const QString& programName)
+int runWindows(QApplication& app, BackgroundStart& background, const QString& programName, const OptionFlags& flags)
 {
     SettingsScoreStore store;
     if (const auto problem = store.problem())
@@ -57,6 +58,7 @@ int runWindows(QApplication& app, BackgroundStart& background, const QString& pr
 
     TForm1 form({sound, store, clock}, PictureBook::fromResources());
     form.setWindowWatch(&watch);
+    PlayerLayer player(form, *audio.output, flags, programName);
     form.create();
     if (!audio.problem.empty())
         form.showError(QString::fromStdString(audio.problem));
@@ -64,6 +66,7 @@ int runWindows(QApplication& app, BackgroundStart& background, const QString& pr
     background.fonts.wait(); // before the first text is laid out
     TAboutForm about;
     TSplashForm splash(form, &about);
+    splash.setAfterPlay([&player] { player.afterPlay(); });
     splash.setAttribute(Qt::WA_QuitOnClose, false);
     splash.show();
     watch.watch(splash);
@@ -120,5 +123,5 @@ int main(int argc, char** argv)
     // The zoom given now is remembered for later starts, as it was asked, once
     // the program runs: a start that fails for want of a display saves nothing.
     rememberZoom(line.zoom, displaySettings, programName, stderr);
-    return runWindows(app, background, programName);
+    return runWindows(app, background, programName, line.options);
 }

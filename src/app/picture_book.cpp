@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace mombaro {
 
@@ -34,12 +35,14 @@ QImage resourcePicture(const QString& name, qreal devicePixelRatio)
     return QImage(QStringLiteral(":/assets/") + name + QStringLiteral(".png"));
 }
 
-QImage withoutBottomLeftColour(const QImage& image)
+namespace {
+
+QImage withoutColour(const QImage& image, std::optional<QRgb> colour)
 {
     QImage clear = image.convertToFormat(QImage::Format_ARGB32);
     if (clear.isNull())
         return clear;
-    const QRgb key = clear.pixel(0, clear.height() - 1) | 0xff000000u;
+    const QRgb key = colour.value_or(clear.pixel(0, clear.height() - 1)) | 0xff000000u;
     for (int y = 0; y < clear.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(clear.scanLine(y));
         for (int x = 0; x < clear.width(); ++x) {
@@ -49,6 +52,12 @@ QImage withoutBottomLeftColour(const QImage& image)
     }
     return clear;
 }
+
+} // namespace
+
+QImage withoutBottomLeftColour(const QImage& image) { return withoutColour(image, std::nullopt); }
+
+QImage withoutBlack(const QImage& image) { return withoutColour(image, qRgb(0, 0, 0)); }
 
 namespace {
 
@@ -89,6 +98,22 @@ const QPixmap& PictureBook::picture(ElementId id, qreal deviceFactor) const
         pictures_[s][i] = prepared(element(id), [&](const Element& e) { return load_(e, set); });
     }
     return pictures_[s][i];
+}
+
+const QPixmap& PictureBook::faint(ElementId id, qreal deviceFactor) const
+{
+    const auto i = static_cast<std::size_t>(id);
+    const auto s = static_cast<std::size_t>(load_ ? pictureSetFor(deviceFactor) - 1 : 0);
+    if (!faintMade_[s][i]) {
+        faintMade_[s][i] = true;
+        const QPixmap& lit = picture(id, deviceFactor);
+        if (!lit.isNull()) {
+            QImage shadow = withoutBlack(lit.toImage());
+            shadow.setDevicePixelRatio(lit.devicePixelRatio());
+            faint_[s][i] = QPixmap::fromImage(shadow);
+        }
+    }
+    return faint_[s][i];
 }
 
 PictureBook PictureBook::fromResources()

@@ -40,6 +40,9 @@ public:
     // marked with the ratio of its set. Null for an element that paints
     // nothing.
     const QPixmap& picture(ElementId id, qreal deviceFactor = 1) const;
+    // The same picture with its black left out, to paint faintly as the
+    // shadow of an unlit segment. Made when first asked for.
+    const QPixmap& faint(ElementId id, qreal deviceFactor = 1) const;
 
 private:
     static constexpr int kSets = 3;
@@ -48,9 +51,13 @@ private:
     std::function<QImage(const Element&, int set)> load_;
     mutable std::array<std::array<bool, kElementCount>, kSets> loaded_{};
     mutable std::array<std::array<QPixmap, kElementCount>, kSets> pictures_;
+    mutable std::array<std::array<bool, kElementCount>, kSets> faintMade_{};
+    mutable std::array<std::array<QPixmap, kElementCount>, kSets> faint_;
 };
 
 // The image with every pixel of its bottom-left pixel's colour made clear.
 QImage withoutBottomLeftColour(const QImage& image);
+// The image with every black pixel made clear.
+QImage withoutBlack(const QImage& image);
 
 } // namespace mombaro

@@ -73,6 +73,8 @@ QtTimeHost::~QtTimeHost()
 
 void QtTimeHost::catchUp()
 {
+    if (paused())
+        return;
     // Virtual milliseconds are whole milliseconds of the clock since start.
     console_.advanceTo(std::max<Millis>(Millis(sinceStart() / kNsPerMs), console_.now()));
 }
@@ -81,7 +83,9 @@ void QtTimeHost::settle()
 {
     if (afterEvents_)
         afterEvents_();
-    if (const auto due = console_.nextDue()) {
+    if (paused()) {
+        disarm();
+    } else if (const auto due = console_.nextDue()) {
         armedDue_ = origin_ + std::int64_t(*due) * kNsPerMs;
         arm(std::clamp<std::int64_t>(armedDue_ - clock_(), 0, kLongestWaitNs));
     } else {
@@ -89,8 +93,31 @@ void QtTimeHost::settle()
     }
 }
 
+void QtTimeHost::setPaused(bool paused)
+{
+    if (paused == this->paused())
+        return;
+    if (paused) {
+        catchUp(); // what was due before the pause runs now
+        pausedAt_ = clock_();
+    } else {
+        origin_ += clock_() - *pausedAt_;
+        pausedAt_.reset();
+    }
+    settle();
+}
+
+void QtTimeHost::restarted()
+{
+    origin_ = pausedAt_.value_or(clock_()) - std::int64_t(console_.now()) * kNsPerMs;
+    settle();
+}
+
 void QtTimeHost::wake()
 {
+    if (paused())
+        return; // fired just as the pause began
+
     if (log_ && armedWait_)
         std::fprintf(log_, "T %lld %lld\n", static_cast<long long>(armedDue_), static_cast<long long>(clock_()));
     armedWait_.reset();

@@ -4,6 +4,11 @@
 // after every event it repaints what changed and re-arms for the next due
 // timer.
 //
+// Paused, the console's time stands still: nothing is armed (no wake-up at
+// all, however long the pause), and on resuming the clock's time that went
+// by while paused is left out, so the console goes on from the very
+// nanosecond it stopped at and nothing catches up.
+//
 // The wake-up is armed in nanoseconds. On Linux it is a timerfd read through a
 // socket notifier, so it fires within microseconds of the due moment; Qt's own
 // timers round every wait up to a whole millisecond. Elsewhere a precise
@@ -48,6 +53,14 @@ public:
 
     // What the wake-up does when it fires: runs what is due, then settles.
     void wake();
+
+    // Holds the console's time where it is now, or lets it go on from there.
+    void setPaused(bool paused);
+    bool paused() const { return pausedAt_.has_value(); }
+    // The console's time was set from outside (a saved state restored): it
+    // goes on from the console's now() as of this moment of the clock (or of
+    // the pause's end).
+    void restarted();
     // The timing log's record of one paint of the console, begun at
     // `startNs` (paintClock()) and ended now; nothing without the log.
     bool logsPaints() const { return log_ != nullptr; }
@@ -68,6 +81,7 @@ private:
     std::function<void()> afterEvents_;
     Clock clock_;
     std::int64_t origin_ = 0;
+    std::optional<std::int64_t> pausedAt_; // clock reading when the pause began
     std::optional<std::int64_t> armedWait_;
     std::int64_t armedDue_ = 0; // clock reading the wake-up is for
     int timerFd_ = -1;

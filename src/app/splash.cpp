@@ -205,6 +205,8 @@ void TSplashForm::Puls_PlayClick()
     form_.setSplash(nullptr);
     form_.raise();
     form_.activateWindow();
+    if (afterPlay_)
+        afterPlay_();
 }
 
 void TSplashForm::La_EmailClick() { shellOpenAddress(QString::fromUtf8(kContactAddress)); }

@@ -34,6 +34,9 @@ public:
     // What ends the program (Exit, or this window closed by its user before
     // PLAY); by default a quit request posted to the event loop.
     void setEndProgram(std::function<void()> endProgram) { endProgram_ = std::move(endProgram); }
+    // What else PLAY does, once the console is on the screen (the player's
+    // layer goes on with the last game there).
+    void setAfterPlay(std::function<void()> afterPlay) { afterPlay_ = std::move(afterPlay); }
 
     void Puls_PlayClick();
     void La_EmailClick();
@@ -58,6 +61,7 @@ private:
     QMenu* PM_Menu_ = nullptr;
     bool centred_ = false;
     bool played_ = false;
+    std::function<void()> afterPlay_;
     std::function<void()> endProgram_;
 };
 

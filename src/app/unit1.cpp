@@ -51,7 +51,7 @@ QString productName() { return QString::fromUtf8(kProductName.data(), qsizetype(
 
 } // namespace
 
-TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent)
+TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent, QtTimeHost::Clock clock)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), console_(services, this),
       pictures_(std::move(pictures))
 {
@@ -66,9 +66,14 @@ TForm1::TForm1(Console::Services services, PictureBook pictures, QWidget* parent
     // The console opens its menu itself, on the right button's release.
     setContextMenuPolicy(Qt::PreventContextMenu);
     move(console_.windowLeft(), console_.windowTop());
-    time_ = std::make_unique<QtTimeHost>(console_, [this] { repaintChanges(); }, this);
+    time_ = std::make_unique<QtTimeHost>(console_, [this] { repaintChanges(); }, this, std::move(clock));
     keyClock_.start();
     keyUpDelay_.setSingleShot(true);
+    noteTimer_.setSingleShot(true);
+    connect(&noteTimer_, &QTimer::timeout, this, [this] {
+        note_.clear();
+        repaintConsoleRect(pausedMarkPlace());
+    });
     connect(&keyUpDelay_, &QTimer::timeout, this, [this] { passKeyUp(keyReleases_.expire(keyClock_.elapsed())); });
 }
 
@@ -92,6 +97,7 @@ void TForm1::showEvent(QShowEvent* event)
         setWindowIcon(icon);
     }
     QWidget::showEvent(event);
+    shownForPause();
 }
 
 void TForm1::create()
@@ -110,13 +116,16 @@ void TForm1::feed(Input input)
 void TForm1::repaintChanges()
 {
     console_.takeChangedAreas(dirty_);
-    for (const Rect& r : dirty_) {
-        const QRect changed(r.left, r.top, r.width, r.height);
-        if (view_ == ConsoleView::Window)
-            update(changed);
-        else if (const QRect shown = changed & mapping().shown; !shown.isEmpty())
-            update(windowRect(shown));
-    }
+    for (const Rect& r : dirty_)
+        repaintConsoleRect(QRect(r.left, r.top, r.width, r.height));
+}
+
+void TForm1::repaintConsoleRect(const QRect& console)
+{
+    if (view_ == ConsoleView::Window)
+        update(console);
+    else if (const QRect shown = console & mapping().shown; !shown.isEmpty())
+        update(windowRect(shown));
 }
 
 ViewMapping TForm1::mapping() const
@@ -141,7 +150,7 @@ QImage TForm1::renderImage(qreal scale) const
     // window, in its device pixels.
     QImage image(int(std::ceil(kWindowWidth * scale)), int(std::ceil(kWindowHeight * scale)), QImage::Format_RGB32);
     QPainter painter(&image);
-    paintView(painter, windowView(scale), image.rect(), console_.screen(), pictures_);
+    paintView(painter, windowView(scale), image.rect(), console_.screen(), pictures_, look());
     return image;
 }
 
@@ -151,7 +160,7 @@ QImage TForm1::renderView(ConsoleView view, QSize deviceSize) const
     QPainter painter(&image);
     const ViewMapping mapping =
         view == ConsoleView::Window ? windowView(1) : fitView(shownPart(view), deviceSize);
-    paintView(painter, mapping, image.rect(), console_.screen(), pictures_);
+    paintView(painter, mapping, image.rect(), console_.screen(), pictures_, look());
     return image;
 }
 
@@ -171,7 +180,7 @@ void TForm1::paintEvent(QPaintEvent* event)
     painter.scale(1 / ratio, 1 / ratio);
     for (const QRect& area : event->region()) {
         const QRect device = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
-        paintView(painter, view, device, console_.screen(), pictures_);
+        paintView(painter, view, device, console_.screen(), pictures_, look());
     }
     painter.end();
     if (began != 0)
@@ -262,11 +271,13 @@ bool TForm1::onConsole(const QMouseEvent* event) const
 
 void TForm1::updateCursor(const QPoint& client)
 {
-    const auto id = console_.mouseReceiver(client.x(), client.y());
+    // A button held by a key or a pad is not the pointer's.
+    const auto id = input_.buttonHeld() ? console_.elementAt(client.x(), client.y())
+                                        : console_.mouseReceiver(client.x(), client.y());
     setCursor(shapeOf(id ? element(*id).cursor : Cursor::Normal));
 }
 
-void TForm1::forwardButton(QMouseEvent* event, void (Console::*handler)(int, int, MouseButton))
+void TForm1::forwardButton(QMouseEvent* event, bool down)
 {
     const auto button = buttonOf(event->button());
     if (!button)
@@ -274,7 +285,10 @@ void TForm1::forwardButton(QMouseEvent* event, void (Console::*handler)(int, int
     if (!console_.mouseCaptured())
         anchor_ = consolePlace();
     const QPoint p = clientPoint(event);
-    feed([&] { (console_.*handler)(p.x(), p.y(), *button); });
+    if (down)
+        input_.mouseDown({p.x(), p.y()}, *button);
+    else
+        input_.mouseUp({p.x(), p.y()}, *button);
     updateCursor(p);
 }
 
@@ -283,7 +297,7 @@ void TForm1::mousePressEvent(QMouseEvent* event)
     // A press on a view's black border is a press beside the console's window.
     if (!onConsole(event))
         return;
-    forwardButton(event, &Console::mouseDown);
+    forwardButton(event, true);
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
@@ -295,7 +309,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event)
     // button that does not capture has nothing of the console under it.
     if (view_ != ConsoleView::Window && event->button() != Qt::LeftButton && !onConsole(event))
         return;
-    forwardButton(event, &Console::mouseUp);
+    forwardButton(event, false);
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event)
@@ -305,23 +319,19 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() == Qt::NoButton && !onConsole(event))
         return;
     const QPoint p = clientPoint(event);
-    feed([&] { console_.mouseMove(p.x(), p.y()); });
+    input_.mouseMove({p.x(), p.y()});
     updateCursor(clientPoint(event)); // a drag may have moved the window
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     passKeyUp(keyReleases_.press(event->key(), event->timestamp()));
-    const int vk = virtualKeyFromQt(event->key());
-    feed([&] { console_.keyDown(vk); });
-    // The view keys mean nothing to the console, which still receives them
-    // as every key; a held key switches once.
-    if (event->isAutoRepeat())
-        return;
-    if (event->key() == Qt::Key_F11)
-        setView(view_ == ConsoleView::Fullscreen ? ConsoleView::Window : ConsoleView::Fullscreen);
-    else if (event->key() == Qt::Key_F10)
-        setView(view_ == ConsoleView::ScreenOnly ? ConsoleView::Window : ConsoleView::ScreenOnly);
+    input_.keyDown(PlayerInput::Device::Keyboard, virtualKeyFromQt(event->key()));
+    // The keys of the views and of the player's layer mean nothing to the
+    // console, which still receives them as every key; a held key acts once
+    // (a button key's repeats press nothing again either: its button is held).
+    if (!event->isAutoRepeat())
+        playerKeyDown(event->key());
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event)
@@ -333,6 +343,9 @@ void TForm1::keyReleaseEvent(QKeyEvent* event)
 void TForm1::focusOutEvent(QFocusEvent* event)
 {
     passKeyUp(keyReleases_.flush());
+    // Without the keyboard the window hears of no more releases: the buttons
+    // its keys hold are let go now rather than held for good.
+    input_.releaseButtons(PlayerInput::Device::Keyboard);
     QWidget::focusOutEvent(event);
 }
 
@@ -345,9 +358,37 @@ void TForm1::passKeyUp(std::optional<int> qtKey)
         keyUpDelay_.stop();
     if (!qtKey)
         return;
-    const int vk = virtualKeyFromQt(*qtKey);
-    feed([&] { console_.keyUp(vk); });
+    input_.keyUp(PlayerInput::Device::Keyboard, virtualKeyFromQt(*qtKey));
+    input_.buttonUp(PlayerInput::Device::Keyboard, *qtKey);
 }
+
+// What the player's input passes on reaches the console at the current time.
+void TForm1::mouseDown(ClientPoint at, MouseButton button)
+{
+    feed([&] { console_.mouseDown(at.x, at.y, button); });
+}
+
+void TForm1::mouseMove(ClientPoint at)
+{
+    feed([&] { console_.mouseMove(at.x, at.y); });
+}
+
+void TForm1::mouseUp(ClientPoint at, MouseButton button)
+{
+    feed([&] { console_.mouseUp(at.x, at.y, button); });
+}
+
+void TForm1::keyDown(int virtualKey)
+{
+    feed([&] { console_.keyDown(virtualKey); });
+}
+
+void TForm1::keyUp(int virtualKey)
+{
+    feed([&] { console_.keyUp(virtualKey); });
+}
+
+void TForm1::openMenu() { contextMenuRequested(); }
 
 void TForm1::error(const std::string& text) { showError(QString::fromStdString(text)); }
 

@@ -7,13 +7,17 @@
 #include "app/console_view.h"
 #include "app/key_release_filter.h"
 #include "app/picture_book.h"
+#include "app/player_input.h"
+#include "app/player_options.h"
 #include "app/qt_time_host.h"
+#include "app/screen_painter.h"
 #include "game/console.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,10 +27,14 @@ class QMenu;
 namespace mombaro {
 
 class DestroyedWindowWatch;
+class PlayerSettings;
+class SoundOutput;
 
-class TForm1 final : public QWidget, private ConsoleObserver {
+class TForm1 final : public QWidget, private ConsoleObserver, private ConsoleInput {
 public:
-    TForm1(Console::Services services, PictureBook pictures, QWidget* parent = nullptr);
+    // The clock drives the console's time (the monotonic clock when none is
+    // given; tests give their own, to let hours go by without waiting).
+    TForm1(Console::Services services, PictureBook pictures, QWidget* parent = nullptr, QtTimeHost::Clock clock = {});
     ~TForm1() override;
 
     Console& console() { return console_; }
@@ -57,6 +65,42 @@ public:
     QImage renderImage(qreal scale = 1) const;
     // A view as it would fill a screen of `deviceSize` device pixels.
     QImage renderView(ConsoleView view, QSize deviceSize) const;
+    QtTimeHost& timeHost() { return *time_; }
+
+    // --- The player's layer (unit1_player.cpp) ------------------------------
+    // The options in force; each change takes effect at once. With settings
+    // given, a change the window makes itself (M) is kept there too.
+    const PlayerOptions& options() const { return options_; }
+    void applyOptions(const PlayerOptions& options);
+    void setPlayerSettings(PlayerSettings* settings) { settings_ = settings; }
+    // The sound's pause, mute and volume; none: the options only remember them.
+    void setSoundOutput(SoundOutput* output);
+    // The player's pause (P, Pause, the options window). Paused when hidden
+    // is the option's own, and ends when the window shows again.
+    bool paused() const { return input_.paused(); }
+    void setPaused(bool paused);
+    // What F9 opens.
+    void setOptionsOpener(std::function<void()> open) { openOptions_ = std::move(open); }
+    // Called when the window itself changed the pause or the sound (a key),
+    // so an open options window can show it.
+    void setPlayerStateListener(std::function<void()> changed) { playerStateChanged_ = std::move(changed); }
+    // A gamepad's input: its left and right as the arrow keys, its buttons
+    // as the console buttons the options give them.
+    void padDirection(int virtualKey, bool down);
+    void padButton(PadButton button, bool down);
+    void padGone();
+
+    // --- Saved games (unit1_player.cpp) -------------------------------------
+    // The console's whole state as of now.
+    ConsoleState snapshotNow();
+    // Replaces the console's state with a saved one and goes on from it; the
+    // best scores it holds are never lower than the console's own. When the
+    // console refuses the state, the reason, and the console as it was.
+    std::optional<QString> restoreState(ConsoleState state);
+    // What F5 and F6 do.
+    void setStateKeys(std::function<void()> save, std::function<void()> restore);
+    // A short note over the screen for a moment ("SAVED IN SLOT 1").
+    void showNote(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -68,6 +112,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // ConsoleObserver
@@ -76,9 +122,29 @@ private:
     void contextMenuRequested() override;
     void splashRequested() override;
 
+    // ConsoleInput: what the player's input passes on, at the current time.
+    void mouseDown(ClientPoint at, MouseButton button) override;
+    void mouseMove(ClientPoint at) override;
+    void mouseUp(ClientPoint at, MouseButton button) override;
+    void keyDown(int virtualKey) override;
+    void keyUp(int virtualKey) override;
+    void openMenu() override;
+
+    // The keys the player's layer gives a meaning to; the console has had
+    // the key already.
+    void playerKeyDown(int qtKey);
+    void changeOptions(const PlayerOptions& options);
+    // Pauses or resumes as the player's pause and the window's state ask.
+    void updatePause();
+    bool hiddenNow() const;
+    void shownForPause();
+    // Repaints what the window shows of a rectangle of console pixels.
+    void repaintConsoleRect(const QRect& console);
+    PlayerLook look() const { return {options_.faintSegments, paused(), note_}; }
+
     // Runs one input event through the console at the current time.
     template <typename Input> void feed(Input input);
-    void forwardButton(QMouseEvent* event, void (Console::*handler)(int, int, MouseButton));
+    void forwardButton(QMouseEvent* event, bool down);
     // How the window maps the console onto its device pixels now.
     ViewMapping mapping() const;
     // The console point under a point of the window (its own coordinates).
@@ -114,6 +180,20 @@ private:
     KeyReleaseFilter keyReleases_;
     QElapsedTimer keyClock_; // the filter's time
     QTimer keyUpDelay_;      // wakes the filter when a held release is due
+
+    PlayerInput input_{*this};
+    PlayerOptions options_;
+    PlayerSettings* settings_ = nullptr;
+    SoundOutput* output_ = nullptr;
+    bool pausedByPlayer_ = false;
+    bool pausedWhileHidden_ = false;
+    bool shownOnce_ = false;
+    std::function<void()> openOptions_;
+    std::function<void()> playerStateChanged_;
+    std::function<void()> saveState_;
+    std::function<void()> restoreState_;
+    QString note_;
+    QTimer noteTimer_;
 };
 
 } // namespace mombaro

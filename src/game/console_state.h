@@ -11,6 +11,7 @@
 #include "platform/scheduler.h"
 #include "sound/sound_channels.h"
 
+#include <algorithm>
 #include <array>
 
 namespace mombaro {
@@ -38,5 +39,14 @@ struct ConsoleState {
 
     friend bool operator==(const ConsoleState&, const ConsoleState&) = default;
 };
+
+// A saved game put back over a running console keeps the best scores the
+// running one knows (read from the store, or made since the game was saved):
+// an older game never takes a best score back, on any front end.
+inline void keepBestScores(ConsoleState& restored, const GameState& running)
+{
+    restored.game.HiscoreA = std::max(restored.game.HiscoreA, running.HiscoreA);
+    restored.game.HiscoreB = std::max(restored.game.HiscoreB, running.HiscoreB);
+}
 
 } // namespace mombaro

@@ -28,6 +28,14 @@ inline VirtualWallClock noonClock()
     return clock;
 }
 
+// A picture of one colour.
+inline QImage filled(int w, int h, const QColor& c)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
+}
+
 // Every picture a plain colour of its own, except those a test draws itself.
 inline PictureBook plainPictures(const std::map<std::string, QImage>& drawn = {})
 {
@@ -44,13 +52,46 @@ struct WindowFixture {
     RecordingSound sound;
     MemoryStore store;
     VirtualWallClock clock = noonClock();
+    // The monotonic clock the window's time runs on, in nanoseconds; a test
+    // that moves it wakes the window's time host itself (pass()).
+    std::int64_t monotonicNs = 1'000'000'000;
     TForm1 form;
 
     explicit WindowFixture(PictureBook pictures = plainPictures())
-        : form({sound, store, clock}, std::move(pictures))
+        : form({sound, store, clock}, std::move(pictures), nullptr, [this] { return monotonicNs; })
     {
         form.create();
     }
+
+    // Lets the milliseconds go by on the window's clock, waking the time
+    // host at every due moment as its wake-up would.
+    void pass(std::int64_t ms)
+    {
+        const std::int64_t end = monotonicNs + ms * 1'000'000;
+        form.timeHost().catchUp(); // armed from now
+        form.timeHost().settle();
+        while (const auto wait = form.timeHost().armedWait()) {
+            if (monotonicNs + *wait > end)
+                break;
+            monotonicNs += *wait;
+            form.timeHost().wake();
+        }
+        monotonicNs = end;
+        form.timeHost().catchUp();
+        form.timeHost().settle();
+    }
+
+    // What the screen shows, set as the console's handlers would leave it.
+    void setLit(const char* name, bool visible)
+    {
+        arrange(form.console(), [&](ConsoleState& s) { testing::setLit(s, name, visible); });
+    }
+    void setDigit(int place, int digit)
+    {
+        arrange(form.console(), [&](ConsoleState& s) { s.screen.digits[static_cast<std::size_t>(place - 1)] = digit; });
+    }
+    // A pixel of the window as it paints now.
+    QColor pixel(int x, int y) { return form.renderImage().pixelColor(x, y); }
 };
 
 // Records the key events the console window's key handlers receive.

@@ -7,18 +7,13 @@
 namespace mombaro {
 namespace {
 
+using testing::filled;
+
 const QColor kBase(40, 40, 40);
 const QColor kBody(200, 0, 0);
 const QColor kArm(0, 0, 200);
 const QColor kLeg(0, 200, 0);
 const QColor kDigit(230, 230, 230);
-
-QImage filled(int w, int h, const QColor& c)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(c);
-    return image;
-}
 
 // The fixture pictures: a raised arm with a black hole in it, and a raised
 // leg whose right part is black.
@@ -40,72 +35,61 @@ std::map<std::string, QImage> fixturePictures()
 class Rendering : public ::testing::Test {
 protected:
     testing::WindowFixture window_{testing::plainPictures(fixturePictures())};
-    // What the screen shows, set as the console's handlers would leave it.
-    void setLit(const char* name, bool visible)
-    {
-        testing::arrange(window_.form.console(), [&](ConsoleState& s) { testing::setLit(s, name, visible); });
-    }
-    void setDigit(int place, int digit)
-    {
-        testing::arrange(window_.form.console(),
-                         [&](ConsoleState& s) { s.screen.digits[static_cast<std::size_t>(place - 1)] = digit; });
-    }
-    QColor at(int x, int y) { return window_.form.renderImage().pixelColor(x, y); }
 };
 
 TEST_F(Rendering, hiddenElementsAreNotPainted)
 {
-    setLit("Im_BaseTop", false);
-    EXPECT_EQ(at(90, 170), kBase);
-    setLit("Im_Gogo1", true);
-    EXPECT_EQ(at(90, 170), kBody);
+    window_.setLit("Im_BaseTop", false);
+    EXPECT_EQ(window_.pixel(90, 170), kBase);
+    window_.setLit("Im_Gogo1", true);
+    EXPECT_EQ(window_.pixel(90, 170), kBody);
 }
 
 TEST_F(Rendering, aLaterOpaquePictureCoversEvenWithItsBlackPixels)
 {
-    setLit("Im_BaseTop", false);
-    setLit("Im_Gogo1", true);
-    setLit("Im_Gogo1_BrS", true);
-    EXPECT_EQ(at(88, 160), kArm);
-    EXPECT_EQ(at(90, 160), QColor(Qt::black));
-    EXPECT_EQ(at(110, 160), kBody); // outside the arm's rectangle
+    window_.setLit("Im_BaseTop", false);
+    window_.setLit("Im_Gogo1", true);
+    window_.setLit("Im_Gogo1_BrS", true);
+    EXPECT_EQ(window_.pixel(88, 160), kArm);
+    EXPECT_EQ(window_.pixel(90, 160), QColor(Qt::black));
+    EXPECT_EQ(window_.pixel(110, 160), kBody); // outside the arm's rectangle
 }
 
 TEST_F(Rendering, aTransparentPictureLeavesOutItsBottomLeftColour)
 {
-    setLit("Im_BaseTop", false);
-    setLit("Im_Gogo1", true);
-    setLit("Im_Gogo1_GsxS", true);
-    EXPECT_EQ(at(77, 188), kLeg);
-    EXPECT_EQ(at(86, 188), kBody); // black part of the leg: the body shows through
-    EXPECT_EQ(at(81, 188), kBase); // black part outside the body: the case shows
+    window_.setLit("Im_BaseTop", false);
+    window_.setLit("Im_Gogo1", true);
+    window_.setLit("Im_Gogo1_GsxS", true);
+    EXPECT_EQ(window_.pixel(77, 188), kLeg);
+    EXPECT_EQ(window_.pixel(86, 188), kBody); // black part of the leg: the body shows through
+    EXPECT_EQ(window_.pixel(81, 188), kBase); // black part outside the body: the case shows
 }
 
 TEST_F(Rendering, aDigitPlaceShowsACopyOfItsDigitOrWhatLiesBeneath)
 {
-    setLit("Im_BaseTop", false);
-    setDigit(4, 7);
-    EXPECT_EQ(at(304 + 4, 82 + 8), kDigit);
-    EXPECT_EQ(at(304 + 1, 82 + 1), QColor(Qt::black)); // the copy is opaque
-    setDigit(4, kNoDigit);
-    EXPECT_EQ(at(304 + 4, 82 + 8), kBase);
+    window_.setLit("Im_BaseTop", false);
+    window_.setDigit(4, 7);
+    EXPECT_EQ(window_.pixel(304 + 4, 82 + 8), kDigit);
+    EXPECT_EQ(window_.pixel(304 + 1, 82 + 1), QColor(Qt::black)); // the copy is opaque
+    window_.setDigit(4, kNoDigit);
+    EXPECT_EQ(window_.pixel(304 + 4, 82 + 8), kBase);
 }
 
 TEST_F(Rendering, theWideAreaOfGogo2PaintsOnlyItsPicture)
 {
-    setLit("Im_BaseTop", false);
-    setLit("Im_Gogo2", true);
-    EXPECT_EQ(at(125 + 38, 170), kBody);
-    EXPECT_EQ(at(125 + 41, 170), kBase);
+    window_.setLit("Im_BaseTop", false);
+    window_.setLit("Im_Gogo2", true);
+    EXPECT_EQ(window_.pixel(125 + 38, 170), kBody);
+    EXPECT_EQ(window_.pixel(125 + 41, 170), kBase);
 }
 
 TEST_F(Rendering, aRegionOfSeveralRectanglesPaintsEachAsTheWholeScreenShowsIt)
 {
-    setLit("Im_BaseTop", false);
-    setLit("Im_Gogo1", true);
-    setLit("Im_Gogo1_BrS", true);
-    setLit("Im_Gogo1_GsxS", true);
-    setDigit(4, 7);
+    window_.setLit("Im_BaseTop", false);
+    window_.setLit("Im_Gogo1", true);
+    window_.setLit("Im_Gogo1_BrS", true);
+    window_.setLit("Im_Gogo1_GsxS", true);
+    window_.setDigit(4, 7);
     const QImage whole = window_.form.renderImage();
     // Far apart, each cutting through pictures: the arm and leg, a digit.
     const QRegion region = QRegion(80, 155, 12, 40) + QRegion(300, 80, 10, 12);

@@ -82,5 +82,66 @@ TEST_F(HostFixture, nothingPendingMeansNoWakeUp)
     EXPECT_FALSE(host.armedWait());
 }
 
+TEST_F(HostFixture, aLongPauseHoldsVirtualTimeArmsNothingAndResumesWithoutCatchingUp)
+{
+    startFiveMsTimer();
+    host.settle();
+    clockNs = 7 * kMs + 3 * kMs + 400'000; // 1.6 ms before the first tick
+    host.setPaused(true);
+    EXPECT_TRUE(host.paused());
+    EXPECT_FALSE(host.armedWait()) << "paused, nothing wakes the program";
+    EXPECT_EQ(console.now(), 3);
+
+    // A whole day goes by; events arrive meanwhile (a repaint, a key).
+    for (std::int64_t hour = 1; hour <= 24; ++hour) {
+        clockNs = 7 * kMs + 3 * kMs + 400'000 + hour * 3600 * 1000 * kMs;
+        host.catchUp();
+        host.settle();
+        EXPECT_EQ(console.now(), 3) << "hour " << hour;
+        EXPECT_FALSE(host.armedWait()) << "hour " << hour;
+    }
+    EXPECT_TRUE(counter.ticks.empty());
+
+    host.setPaused(false);
+    EXPECT_EQ(host.armedWait(), 1'600'000) << "the wait left at the pause, to the nanosecond";
+    EXPECT_TRUE(counter.ticks.empty()) << "nothing caught up";
+    clockNs += 1'600'000;
+    host.wake();
+    EXPECT_EQ(counter.ticks.size(), 1u);
+    EXPECT_EQ(console.now(), 5);
+    EXPECT_EQ(host.armedWait(), 5 * kMs) << "and the timer keeps its phase after the pause";
+}
+
+TEST_F(HostFixture, pausingRunsWhatWasDueFirstAndAWakeUpThatFiresLateDoesNothing)
+{
+    startFiveMsTimer();
+    host.settle();
+    clockNs = 7 * kMs + 5 * kMs + 100'000; // the tick is due, its wake-up not yet run
+    host.setPaused(true);
+    EXPECT_EQ(counter.ticks.size(), 1u) << "what was due before the pause ran";
+    EXPECT_EQ(console.now(), 5);
+
+    clockNs += 60'000 * kMs;
+    host.wake(); // the notifier fired as the pause began
+    EXPECT_EQ(counter.ticks.size(), 1u);
+    EXPECT_EQ(console.now(), 5);
+    EXPECT_FALSE(host.armedWait());
+}
+
+TEST_F(HostFixture, pausingTwiceOrResumingWhileRunningChangesNothing)
+{
+    startFiveMsTimer();
+    host.settle();
+    clockNs = 7 * kMs + 2 * kMs;
+    host.setPaused(false);
+    EXPECT_EQ(host.armedWait(), 5 * kMs) << "the wake-up armed at the start stands";
+    host.setPaused(true);
+    clockNs += 10 * kMs;
+    host.setPaused(true); // a second pause must not move the pause's start
+    clockNs += 10 * kMs;
+    host.setPaused(false);
+    EXPECT_EQ(host.armedWait(), 3 * kMs) << "both stretches of the pause are left out";
+}
+
 } // namespace
 } // namespace mombaro

@@ -201,6 +201,37 @@ TEST_F(SdlAudioTest, soundThatRunsOutLetsTheThreadSleepAndPlaysAgainFromTheTop)
     EXPECT_EQ(activity().wokeSilent, before.wokeSilent);
 }
 
+TEST_F(SdlAudioTest, pauseHoldsEveryPlayingSoundAndTheThreadSleepsUntilItResumes)
+{
+    writeLongSound(kStartWav);
+    writeLongSound(".\\SOUND\\BEEP.WAV");
+    backend().open(Channel::Music1, kStartWav);
+    backend().open(Channel::Beep, ".\\SOUND\\BEEP.WAV");
+    backend().play(Channel::Music1);
+    backend().play(Channel::Beep);
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Beep).position > 0; }));
+    const std::uint64_t sleeps = activity().sleeps;
+
+    audio.output->setPaused(true);
+    // Asleep, the thread mixes nothing more: the positions cannot move however
+    // long the pause lasts.
+    ASSERT_TRUE(asleepAfter(sleeps)) << "paused, the device rests as when idle";
+    const std::size_t music = voice(Channel::Music1).position;
+    const std::size_t beep = voice(Channel::Beep).position;
+    const std::uint64_t buffers = activity().buffers;
+    EXPECT_TRUE(voice(Channel::Music1).playing) << "the console's channels still play";
+    EXPECT_TRUE(voice(Channel::Beep).playing);
+    backend().stop(Channel::Beep); // the channels' calls act as ever while paused
+    EXPECT_EQ(activity().buffers, buffers) << "a call while paused does not wake the thread";
+
+    const std::uint64_t woke = activity().wokeWithSound;
+    audio.output->setPaused(false);
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Music1).position > music; }));
+    EXPECT_EQ(activity().wokeWithSound, woke + 1) << "resumed, the sound is in the first buffer mixed";
+    EXPECT_EQ(voice(Channel::Beep).position, beep) << "the stopped channel kept its cut";
+    EXPECT_FALSE(voice(Channel::Beep).playing);
+}
+
 TEST_F(SdlAudioTest, lastSoundIsFollowedByOneBufferOfSilenceBeforeTheThreadSleeps)
 {
     // Two and a half buffers of sound at the device's own rate: three buffers
@@ -217,6 +248,30 @@ TEST_F(SdlAudioTest, lastSoundIsFollowedByOneBufferOfSilenceBeforeTheThreadSleep
     ASSERT_TRUE(asleepAfter(before.sleeps));
     EXPECT_EQ(activity().buffers - before.buffers, 4u) << "three buffers of sound and one of silence";
     EXPECT_EQ(activity().sleeps, before.sleeps + 1);
+}
+
+TEST_F(SdlAudioTest, aChannelsPlaceIsToldAndPutBackToTheFrame)
+{
+    writeLongSound(kStartWav);
+    backend().open(Channel::Music1, kStartWav);
+    backend().play(Channel::Music1);
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Music1).position > 0; }));
+    backend().stop(Channel::Music1);
+    const std::size_t frames = voice(Channel::Music1).position;
+    const auto told = backend().playback(Channel::Music1);
+    ASSERT_TRUE(told);
+    EXPECT_FALSE(told->playing);
+    EXPECT_NEAR(double(told->positionMicros), double(frames) * 1e6 / audio.device->format().frequency, 1.0);
+
+    backend().rewind(Channel::Music1);
+    backend().restorePlayback(Channel::Music1, *told);
+    EXPECT_EQ(voice(Channel::Music1).position, frames) << "back to the very frame";
+    EXPECT_FALSE(voice(Channel::Music1).playing);
+    backend().restorePlayback(Channel::Music1, ChannelPlayback{told->positionMicros, true});
+    EXPECT_TRUE(voice(Channel::Music1).playing) << "a sounding place sounds on";
+    ASSERT_TRUE(eventually([&] { return voice(Channel::Music1).position > frames; }));
+
+    EXPECT_EQ(backend().playback(Channel::Beep), std::nullopt) << "a channel that holds no sound has no place";
 }
 
 struct BadFileCase {
@@ -412,6 +467,36 @@ namespace {
 
 // SDL's disk driver writes every buffer the device plays to a file: what a
 // loudspeaker would get, sample for sample.
+SdlAudio openOnDisk(const fs::path& output)
+{
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    SdlAudio audio = openSdlAudio();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return audio;
+}
+
+// Opens the file on the channel, plays it and waits until the audio thread
+// sleeps again after it: the sound has gone out whole.
+bool playedThrough(SdlAudio& audio, Channel channel, const char* file)
+{
+    audio.backend->open(channel, file);
+    if (!eventually([&] { return audio.device->activity().asleep; }))
+        return false;
+    const std::uint64_t sleeps = audio.device->activity().sleeps;
+    audio.backend->play(channel);
+    return eventually([&] {
+        const Activity a = audio.device->activity();
+        return a.asleep && a.sleeps > sleeps;
+    });
+}
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(SdlAudioOutput, deviceWritesTheSoundSampleForSampleFromABufferStart)
 {
     TempDir dir;
@@ -424,28 +509,17 @@ TEST(SdlAudioOutput, deviceWritesTheSoundSampleForSampleFromABufferStart)
     }
     writeFile(onDisk(".\\SOUND\\STEP.WAV"), wav);
     const fs::path output = dir.path() / "device.raw";
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    SdlAudio audio = openSdlAudio();
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio = openOnDisk(output);
     ASSERT_EQ(audio.problem, "");
     const sdl::OutputFormat format = audio.device->format();
     if (format.frequency != 22050 || format.channels != 1)
         GTEST_SKIP() << "the disk driver chose another format";
     const std::size_t bufferBytes = static_cast<std::size_t>(audio.device->bufferFrames()) * 2;
 
-    audio.backend->open(Channel::Step, ".\\SOUND\\STEP.WAV");
-    ASSERT_TRUE(eventually([&] { return audio.device->activity().asleep; }));
-    const std::uint64_t sleeps = audio.device->activity().sleeps;
-    audio.backend->play(Channel::Step);
-    ASSERT_TRUE(eventually([&] {
-        const Activity a = audio.device->activity();
-        return a.asleep && a.sleeps > sleeps;
-    }));
+    ASSERT_TRUE(playedThrough(audio, Channel::Step, ".\\SOUND\\STEP.WAV"));
     audio.backend.reset(); // closes the file
 
-    std::ifstream in(output, std::ios::binary);
-    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string raw = fileBytes(output);
     const std::size_t start = raw.find_first_not_of('\0');
     ASSERT_NE(start, std::string::npos) << "nothing was played";
     EXPECT_EQ(start % bufferBytes, 0u) << "the sound starts a buffer, the first one mixed after play";
@@ -453,6 +527,30 @@ TEST(SdlAudioOutput, deviceWritesTheSoundSampleForSampleFromABufferStart)
     EXPECT_EQ(raw.substr(start, 200), wav.substr(44, 200)) << "every sample as in the file, none resampled";
     EXPECT_EQ(raw.find_first_not_of('\0', start + 200), std::string::npos) << "only silence after the sound";
     EXPECT_GE(raw.size(), start + bufferBytes * 2) << "a buffer of silence follows before the thread sleeps";
+}
+
+// Muted, the console's calls act as ever and the sound plays to its end, but
+// what reaches the loudspeaker is silence.
+TEST(SdlAudioOutput, mutedDevicePlaysTheSoundThroughInSilence)
+{
+    TempDir dir;
+    WorkIn here(dir.path());
+    writeFile(onDisk(".\\SOUND\\STEP.WAV"), wavBytes(200, 22050));
+    const fs::path output = dir.path() / "device.raw";
+    SdlAudio audio = openOnDisk(output);
+    ASSERT_EQ(audio.problem, "");
+
+    audio.output->setMuted(true);
+    ASSERT_TRUE(playedThrough(audio, Channel::Step, ".\\SOUND\\STEP.WAV"));
+    const sdl::VoiceMixer::Voice played = audio.device->voice(Channel::Step);
+    EXPECT_FALSE(played.playing) << "the sound ran to its end";
+    EXPECT_EQ(played.position, played.sound->samples.size() / static_cast<std::size_t>(audio.device->format().channels));
+    EXPECT_GT(audio.device->activity().wokeWithSound, 0u) << "it was mixed, not skipped";
+    audio.backend.reset();
+
+    const std::string raw = fileBytes(output);
+    ASSERT_GE(raw.size(), 400u) << "the device played its buffers";
+    EXPECT_EQ(raw.find_first_not_of('\0'), std::string::npos) << "nothing was heard";
 }
 
 } // namespace

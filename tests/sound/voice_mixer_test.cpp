@@ -218,5 +218,117 @@ TEST(VoiceMixerTest, stereoOutputMovesWholeFrames)
     EXPECT_FALSE(mixer.voice(kVoice).playing);
 }
 
+// The player's pause holds every voice: nothing moves on however many
+// buffers go by, the operations still act, and playing resumes from the
+// very sample it was held at.
+TEST(VoiceMixerPause, holdsEveryVoiceWhereItIsAndResumesFromThere)
+{
+    VoiceMixer mixer(7, 1);
+    mixer.open(1, ramp(kLength));
+    mixer.open(2, ramp(kLength, 1, 500));
+    mixer.play(1);
+    mixer.play(2);
+    mixFrames(mixer, kStep);
+
+    mixer.setPaused(true);
+    std::vector<std::int16_t> out(kStep, 99);
+    for (int buffer = 0; buffer < 50; ++buffer)
+        EXPECT_FALSE(mixer.mix(out.data(), kStep)) << "buffer " << buffer;
+    EXPECT_EQ(out, std::vector<std::int16_t>(kStep, 0)) << "paused, the output is silence";
+    EXPECT_FALSE(mixer.sounding()) << "an audio thread may sleep";
+    EXPECT_TRUE(mixer.voice(1).playing) << "the console's channel still plays";
+    EXPECT_EQ(mixer.voice(1).position, kStep);
+    EXPECT_EQ(mixer.voice(2).position, kStep);
+
+    mixer.stop(2); // the operations still act while paused
+    mixer.setPaused(false);
+    EXPECT_EQ(mixFrames(mixer, 1)[0], static_cast<std::int16_t>(kStep + 1)) << "voice 1 goes on from its sample";
+    EXPECT_EQ(mixer.voice(2).position, kStep);
+    mixer.play(2);
+    EXPECT_EQ(mixer.voice(2).position, kStep) << "voice 2 kept its cut through the pause";
+}
+
+struct VolumeCase {
+    const char* name;
+    int volume;
+    bool muted;
+    std::vector<std::int16_t> voices; // one sample per voice, all playing
+    std::int16_t heard;
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
+
+class MixerVolume : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(MixerVolume, scalesTheSumBeforeItIsClipped)
+{
+    VoiceMixer mixer(7, 1);
+    int voice = 0;
+    for (std::int16_t sample : GetParam().voices) {
+        auto sound = std::make_shared<Sound>();
+        sound->samples = {sample, sample};
+        mixer.open(voice, sound);
+        mixer.play(voice++);
+    }
+    mixer.setVolume(GetParam().volume);
+    mixer.setMuted(GetParam().muted);
+    std::vector<std::int16_t> out(1, 99);
+    EXPECT_TRUE(mixer.mix(out.data(), 1)) << "the voices played into the buffer";
+    EXPECT_EQ(out[0], GetParam().heard);
+    for (int v = 0; v < voice; ++v)
+        EXPECT_EQ(mixer.voice(v).position, 1u) << "every voice moved on, heard or not";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MixerVolume,
+    ::testing::Values(VolumeCase{"fullVolumeAsMixed", 100, false, {1000, 2000}, 3000},
+                      VolumeCase{"halfVolume", 50, false, {1000, 2000}, 1500},
+                      VolumeCase{"zeroVolumeSilent", 0, false, {1000}, 0},
+                      VolumeCase{"mutedSilentAtAnyVolume", 100, true, {1000, 2000}, 0},
+                      VolumeCase{"aboveAHundredTakenAsAHundred", 250, false, {1000}, 1000},
+                      VolumeCase{"belowZeroTakenAsZero", -5, false, {1000}, 0},
+                      VolumeCase{"loudSumAtLowVolumeIsNotCutFlat", 25, false, std::vector<std::int16_t>(4, 20000),
+                                 20000},
+                      VolumeCase{"loudSumStillClipsAtFullVolume", 100, false, std::vector<std::int16_t>(4, -20000),
+                                 INT16_MIN}),
+    [](const ::testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
+
+TEST(VoiceMixerMute, aSoundStartedWhileMutedPlaysOnSilentlyAndIsHeardFromWhereItIsOnceUnmuted)
+{
+    VoiceMixer mixer(7, 1);
+    mixer.open(kVoice, ramp(kLength));
+    mixer.setMuted(true);
+    mixer.play(kVoice);
+    EXPECT_EQ(mixFrames(mixer, kStep), std::vector<std::int16_t>(kStep, 0));
+    EXPECT_TRUE(mixer.voice(kVoice).playing);
+    EXPECT_EQ(mixer.voice(kVoice).position, kStep);
+
+    mixer.setMuted(false);
+    EXPECT_EQ(mixFrames(mixer, 1)[0], static_cast<std::int16_t>(kStep + 1));
+}
+
+TEST(VoiceMixerPlace, aVoicePutAtAPlaceSoundsFromThereOrWaitsThere)
+{
+    struct Case {
+        std::size_t position;
+        bool playing;
+        bool sounding;          // after the place is set
+        std::size_t stands;     // its position then
+        std::int16_t heardNext; // the next sample mixed
+    };
+    for (const Case& c : {Case{250, true, true, 250, 251}, Case{250, false, false, 250, 0},
+                          Case{0, true, true, 0, 1}, Case{kLength, true, false, kLength, 0},
+                          Case{kLength + 500, true, false, kLength, 0}}) {
+        VoiceMixer mixer(7, 1);
+        mixer.open(kVoice, ramp(kLength));
+        mixer.play(kVoice);
+        mixFrames(mixer, kStep);
+        mixer.setPlace(kVoice, c.position, c.playing);
+        EXPECT_EQ(mixer.voice(kVoice).playing, c.sounding) << c.position;
+        EXPECT_EQ(mixer.voice(kVoice).position, c.stands) << c.position;
+        EXPECT_EQ(mixFrames(mixer, 1)[0], c.heardNext) << c.position;
+    }
+}
+
 } // namespace
 } // namespace mombaro::testing

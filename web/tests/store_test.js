@@ -11,20 +11,22 @@ const { Browser, serve } = require('./cdp.js');
 
 const root = process.argv[2];
 
-// The ten digit pictures as the art generator made them (the build folder
-// holds them only inside the page's bundles).
-const DIGIT_PICTURES = Array.from({ length: 10 }, (_, d) =>
-  `data:image/png;base64,${fs.readFileSync(path.join(__dirname, '..', '..', 'assets', `Im_Num${d}.png`)).toString('base64')}`);
+// The ten digit pictures as the art generator drew them (the page itself has
+// them only inside its picture bundles), handed to the page as data addresses.
+const DIGIT_PICTURES = Object.fromEntries([...Array(10).keys()].map((d) => {
+  const file = path.join(__dirname, '..', '..', 'assets', `Im_Num${d}.png`);
+  return [`Im_Num${d}`, `data:image/png;base64,${fs.readFileSync(file).toString('base64')}`];
+}));
 
 // In the page: the digits the canvas shows in the four digit places, each
 // compared pixel for pixel with the ten digit pictures ('-' for none).
 const DIGITS = `(async () => {
-  const digitPictures = ${JSON.stringify(DIGIT_PICTURES)};
   const catalogue = await (await fetch('assets/catalogue.json')).json();
   const place = (name) => catalogue.elements.find((e) => e.name === name);
-  const pixels = async (d) => {
+  const pictures = ${JSON.stringify(DIGIT_PICTURES)};
+  const pixels = async (name) => {
     const image = new Image();
-    image.src = digitPictures[d];
+    image.src = pictures[name];
     await image.decode();
     const c = document.createElement('canvas');
     c.width = image.naturalWidth;
@@ -39,7 +41,7 @@ const DIGITS = `(async () => {
     const here = screen.getImageData(e.left, e.top, e.width, e.height).data;
     let digit = '-';
     for (let d = 0; d <= 9; ++d) {
-      const picture = await pixels(d);
+      const picture = await pixels('Im_Num' + d);
       let same = picture.length === here.length;
       for (let i = 0; same && i < here.length; i += 4) same = here[i] === picture[i] && here[i + 1] === picture[i + 1] && here[i + 2] === picture[i + 2];
       if (same) digit = String(d);

@@ -4,6 +4,7 @@
 
 #include "sound/sound_backend.h"
 #include "sound/sound_files.h"
+#include "sound/sound_output.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ class SdlSoundBackend;
 
 struct SdlAudio {
     std::unique_ptr<SoundBackend> backend;
+    // The player's pause, mute and volume of the same sound (the backend
+    // itself, or a silent one's that does nothing); never null.
+    SoundOutput* output = nullptr;
     // Empty when the device opened; otherwise one sentence for the user, and
     // backend is a silent one that accepts every call.
     std::string problem;

@@ -3,6 +3,9 @@
 #include "sound/sdl/sdl_library.h"
 #include "sound/sdl/sound_file.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace mombaro::sdl {
 
 namespace {
@@ -83,10 +86,10 @@ void SDLCALL SdlSoundBackend::fill(void* self, Uint8* stream, int length)
     // Sleep only once a whole buffer of silence has gone out after the last
     // sound, so its end has passed any converter SDL keeps between us and
     // the hardware before the thread stops feeding it.
-    if (backend.lastBufferSilent_ && !backend.closing_ && !backend.mixer_->anyPlaying()) {
+    if (backend.lastBufferSilent_ && !backend.closing_ && !backend.mixer_->sounding()) {
         ++activity.sleeps;
         activity.asleep = true;
-        backend.wake_.wait(lock, [&] { return backend.closing_ || backend.mixer_->anyPlaying(); });
+        backend.wake_.wait(lock, [&] { return backend.closing_ || backend.mixer_->sounding(); });
         activity.asleep = false;
         woke = true;
     }
@@ -135,6 +138,50 @@ void SdlSoundBackend::rewind(Channel channel)
 {
     std::lock_guard lock(mutex_);
     mixer_->rewind(index(channel));
+}
+
+std::optional<ChannelPlayback> SdlSoundBackend::playback(Channel channel) const
+{
+    std::lock_guard lock(mutex_);
+    const VoiceMixer::Voice& v = mixer_->voice(index(channel));
+    if (!v.sound)
+        return std::nullopt;
+    // Rounded both ways, so a place read and put back is the same frame.
+    const auto micros = static_cast<std::int64_t>(
+        std::llround(static_cast<double>(v.position) * 1'000'000.0 / format_.frequency));
+    return ChannelPlayback{micros, v.playing};
+}
+
+void SdlSoundBackend::restorePlayback(Channel channel, const ChannelPlayback& playback)
+{
+    const auto frames = static_cast<std::size_t>(
+        std::llround(static_cast<double>(std::max<std::int64_t>(playback.positionMicros, 0)) * format_.frequency / 1e6));
+    {
+        std::lock_guard lock(mutex_);
+        mixer_->setPlace(index(channel), frames, playback.playing);
+    }
+    wake_.notify_one();
+}
+
+void SdlSoundBackend::setPaused(bool paused)
+{
+    {
+        std::lock_guard lock(mutex_);
+        mixer_->setPaused(paused);
+    }
+    wake_.notify_one();
+}
+
+void SdlSoundBackend::setMuted(bool muted)
+{
+    std::lock_guard lock(mutex_);
+    mixer_->setMuted(muted);
+}
+
+void SdlSoundBackend::setVolume(int percent)
+{
+    std::lock_guard lock(mutex_);
+    mixer_->setVolume(percent);
 }
 
 SdlSoundBackend::Activity SdlSoundBackend::activity() const

@@ -11,10 +11,12 @@
 // condition variable instead of waking for every buffer of silence (SDL 2
 // keeps running a paused device's thread all the same): an idle console costs
 // no wake-ups. Play wakes it, and the sound goes into the very next buffer.
+// Paused, it sleeps the same way, with every voice held where it stood.
 
 #include "sound/sdl/sound_library.h"
 #include "sound/sdl/voice_mixer.h"
 #include "sound/sound_backend.h"
+#include "sound/sound_output.h"
 
 #include <SDL.h>
 
@@ -26,7 +28,7 @@
 
 namespace mombaro::sdl {
 
-class SdlSoundBackend final : public SoundBackend {
+class SdlSoundBackend final : public SoundBackend, public SoundOutput {
 public:
     // Starts SDL's audio and opens the default device; on failure returns
     // null and sets problem to SDL's reason. Open one at a time.
@@ -43,6 +45,13 @@ public:
     void play(Channel channel) override;
     void stop(Channel channel) override;
     void rewind(Channel channel) override;
+    // Where a voice stands, in microseconds of its sound at the device's rate.
+    std::optional<ChannelPlayback> playback(Channel channel) const override;
+    void restorePlayback(Channel channel, const ChannelPlayback& playback) override;
+
+    void setPaused(bool paused) override;
+    void setMuted(bool muted) override;
+    void setVolume(int percent) override;
 
     const OutputFormat& format() const { return format_; }
     int bufferFrames() const { return bufferFrames_; }

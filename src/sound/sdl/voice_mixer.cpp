@@ -33,15 +33,25 @@ void VoiceMixer::rewind(int voice)
     v.position = 0;
 }
 
+void VoiceMixer::setPlace(int voice, std::size_t position, bool playing)
+{
+    Voice& v = at(voice);
+    const std::size_t length = frames(v);
+    v.position = std::min(position, length);
+    v.playing = playing && v.position < length;
+}
+
 bool VoiceMixer::anyPlaying() const
 {
     return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.playing; });
 }
 
+void VoiceMixer::setVolume(int percent) { volume_ = std::clamp(percent, 0, 100); }
+
 bool VoiceMixer::mix(std::int16_t* out, std::size_t frames)
 {
     const std::size_t samples = frames * channels_;
-    if (!anyPlaying()) {
+    if (!sounding()) {
         std::fill(out, out + samples, std::int16_t{0});
         return false;
     }
@@ -57,8 +67,11 @@ bool VoiceMixer::mix(std::int16_t* out, std::size_t frames)
         if (v.position == this->frames(v))
             v.playing = false; // the position stays at the end: the next play starts over
     }
-    std::transform(sum_.begin(), sum_.end(), out, [](std::int32_t s) {
-        return static_cast<std::int16_t>(std::clamp<std::int32_t>(s, INT16_MIN, INT16_MAX));
+    // Scaled before it is clipped, so a loud sum at a low volume keeps its
+    // shape instead of being cut flat first.
+    const std::int32_t volume = muted_ ? 0 : volume_;
+    std::transform(sum_.begin(), sum_.end(), out, [volume](std::int32_t s) {
+        return static_cast<std::int16_t>(std::clamp<std::int32_t>(s * volume / 100, INT16_MIN, INT16_MAX));
     });
     return true;
 }

@@ -62,6 +62,42 @@ def screen_crop(console, k):
     return console.crop((x * k, y * k, (x + w) * k, (y + h) * k))
 
 
+# How strongly an unlit segment shows with the option "faint unlit segments"
+# (kFaintOpacity in src/app/screen_painter.h).
+FAINT_OPACITY = 0.14
+
+
+def faint_console(pics, k):
+    """The game in play with faint unlit segments, as the program paints it:
+    every segment of the screen in painting order, lit ones as ever, unlit
+    ones from their own picture with black left out at FAINT_OPACITY, an
+    empty digit place as a faint 8."""
+    lit = preview.PLAY | set(preview.SCENERY)
+    places = {catalogue.BY_NAME["Im_NumPos%d" % n].order: n for n in range(1, 5)}
+    out = preview.compose(pics, {"Im_Base"} | set(preview.BUTTONS), k=k)
+    for e in catalogue.ELEMENTS:
+        if e.order in places:
+            digit = preview.PLAY_SCORE.get(places[e.order])
+            im, shown = pics["Im_Num%d" % (8 if digit is None else digit)], digit is not None
+        elif e.kind in ("two", "sixteen") and not e.name.startswith("Im_Num"):
+            im, shown = pics[e.name], e.name in lit
+        else:
+            continue
+        rgb = im.convert("RGB")
+        if shown:
+            key = rgb.getpixel((0, im.height - 1)) if e.transparent else None
+            mask = Image.new("L", im.size, 255) if key is None else None
+            if key is not None:
+                mask = Image.new("L", im.size, 0)
+                mask.putdata([0 if p == key else 255 for p in rgb.getdata()])
+        else:
+            level = round(255 * FAINT_OPACITY)
+            mask = Image.new("L", im.size, 0)
+            mask.putdata([0 if p == (0, 0, 0) else level for p in rgb.getdata()])
+        out.paste(rgb, (e.x * k, e.y * k), mask)
+    return out
+
+
 def pictures(pics1, pics2):
     """The manual's pictures by file name; pics1 and pics2 are the window's
     pictures at 1x and 2x. The console views come also at twice the size
@@ -76,6 +112,7 @@ def pictures(pics1, pics2):
         out["buttons%s.png" % suffix] = buttons_picture(play, k)
     out["lit-screen.png"] = screen_crop(preview.full_console(pics2, 2), 2)
     out["clock.png"] = screen_crop(preview.clock_console(pics2, 2), 2)
+    out["faint-screen.png"] = screen_crop(faint_console(pics2, 2), 2)
     return out
 
 
