@@ -340,7 +340,8 @@ EMSCRIPTEN_KEEPALIVE int mb_snapshot()
 
 EMSCRIPTEN_KEEPALIVE const char* mb_snapshot_bytes() { return snapshotBytes.data(); }
 
-// Puts the console into the state the bytes hold. Gives "" when done, else
+// Puts the console into the state the bytes hold, but for the best scores,
+// which stay the running console's where they are higher. Gives "" when done, else
 // why the bytes were refused (another format version, damaged, cut, or a
 // state no console can have), and then nothing of them is applied. The page
 // repaints the whole window afterwards and takes the console's time from
@@ -354,7 +355,9 @@ EMSCRIPTEN_KEEPALIVE const char* mb_restore(const char* bytes, int size)
         refusal = "the state has no bytes";
     else {
         try {
-            host->console().restore(stateFromBytes(std::string_view(bytes, static_cast<std::size_t>(size))));
+            ConsoleState state = stateFromBytes(std::string_view(bytes, static_cast<std::size_t>(size)));
+            keepBestScores(state, host->console().state());
+            host->console().restore(state);
         } catch (const SnapshotError& e) {
             refusal = e.what();
         }

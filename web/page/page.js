@@ -1589,6 +1589,8 @@
   }
 
   // At PLAY: the game kept at the last visit, if the player asked for that.
+  // It comes back paused, as the desktop's does: the player goes on when
+  // ready.
   function resumeLastGame() {
     if (!options.resume) return;
     const text = storeServices.storeGet(pageKey(RESUME_NAME));
@@ -1597,7 +1599,10 @@
     if (refusal) {
       storeServices.storeRemove(pageKey(RESUME_NAME));
       tell(`The last game could not be resumed: ${refusal}.`);
+      return;
     }
+    setPaused('player', true);
+    tell('The last game is back, paused: P goes on.');
   }
 
   // --- The options panel ------------------------------------------------------------

@@ -369,6 +369,30 @@ async function main() {
       assert.deepStrictEqual(await page.evaluate('mombaroStats.errors'), []);
     });
 
+    await test('a restored game keeps the best scores the running console knows', async (page) => {
+      await openHeld(page, url, { storage: { 'Farolli/Mombaro/HiscoreA': '12' } });
+      await play(page);
+      await openCover(page);
+      await startGameA(page);
+      await press(page, 116, 'F5');
+      const slot = await page.evaluate(`localStorage.getItem('Farolli/Mombaro/Page/Slot1')`);
+      // Meanwhile a better score: the console that restores knows 500.
+      await openHeld(page, url, { storage: { 'Farolli/Mombaro/HiscoreA': '500', 'Farolli/Mombaro/Page/Slot1': slot } });
+      await play(page);
+      await openCover(page);
+      await press(page, 117, 'F6');
+      assert.strictEqual(await player(page, 'lastMessage()'), 'Restored slot 1.');
+      // Left alone, the restored game ends; then GAME A held shows the best.
+      await advance(page, 180000, 100);
+      await mouseClick(page, ...(await centreOf(page, 'Puls_ACL')));
+      const [x, y] = await centreOf(page, 'Puls_GameA');
+      await page.mouse('mousePressed', x, y);
+      await page.waitFor(`mombaroView.digits().join() === '-1,5,0,0'`, 'the best score of 500 while GAME A is held')
+        .catch(async (e) => { throw new Error(`${e.message}; shown: ${await page.evaluate('mombaroView.digits().join()')}`); });
+      await page.mouse('mouseReleased', x, y);
+      assert.strictEqual(await page.evaluate(`localStorage.getItem('Farolli/Mombaro/HiscoreA')`), '500');
+    });
+
     await test('the last game resumes at the next visit; the options are kept, a damaged value gives the defaults', async (page) => {
       await openHeld(page, url, { storage: { 'Farolli/Mombaro/HiscoreB': '321' } });
       await play(page);
@@ -384,6 +408,10 @@ async function main() {
       assert.deepStrictEqual([kept.resume, kept.faint, kept.sound], [true, true, true], 'the options as set');
       await play(page);
       assert.deepStrictEqual(await page.evaluate('[mombaroPlayer.now(), mombaroView.screen()]'), left, 'the game where it was left');
+      assert.ok(await player(page, 'paused()'), 'back paused');
+      await press(page, 80, 'p');
+      await advance(page, 100);
+      assert.strictEqual(await player(page, 'now()'), left[0] + 100, 'and on from there');
 
       // A damaged value: every option at its default, the best score untouched.
       await page.evaluate(`localStorage.setItem('${OPTIONS_KEY}', '{"sound": fal'); true`);
