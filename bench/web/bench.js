@@ -17,9 +17,7 @@
 //     gamepad connected (its reads each frame), faint segments in a game
 //
 //   node bench/web/bench.js [SITE_DIR] [--loads N] [--seconds S] [--options]
-// (--options: only the options' figures.) The processes' CPU shares are
-// left out of the options' figures where a process (the audio service) may
-// end inside the window; the main thread's share and the wake-ups are not.
+// (--options: only the options' figures.)
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -169,12 +167,24 @@ async function optionCosts(browser, url) {
   await page.evaluate(`document.getElementById('Puls_Play').click(); true`);
   await new Promise((r) => setTimeout(r, 3000)); // the load's aftermath is not idling
   const padFrames = () => page.evaluate('mombaroStats.padFrames');
+  // The main thread's share and the wake-ups (a process of the browser, the
+  // audio service, may end inside a window and take its CPU time along).
+  const measure = async (seconds) => {
+    const { wall, wakeUps, mainThreadPercent } = await cpuOver(browser, page, seconds);
+    return { wall, wakeUps, mainThreadPercent };
+  };
   const withFrames = async (seconds) => {
     const before = await padFrames();
-    const cpu = await cpuOver(browser, page, seconds);
+    const cpu = await measure(seconds);
     return { ...cpu, padReadsPerSecond: ((await padFrames()) - before) / cpu.wall };
   };
   const figures = {};
+
+  // What animation frames cost the page by themselves, with nothing done in
+  // them: the floor of any reading in frames.
+  await page.evaluate(`window.benchFrames = true; (function frame() { if (benchFrames) requestAnimationFrame(frame); })(); true`);
+  figures.emptyFramesIdle = await measure(SECONDS / 2);
+  await page.evaluate('benchFrames = false; true');
 
   await page.evaluate(`mombaroPlayer.setOption('pad', true); connectBenchPad(); true`);
   await page.waitFor('mombaroPlayer.polling()', 'the pad to be read');
@@ -188,10 +198,10 @@ async function optionCosts(browser, url) {
   await clickAt(page, ...(await consolePoint(page, 222, 506)));
   const paints = () => page.evaluate('mombaroStats.paintMs.splice(0).sort((a, b) => a - b)');
   await paints();
-  figures.play = { ...(await cpuOver(browser, page, SECONDS / 2)), repaintMedianMs: median(await paints()) };
+  figures.play = { ...(await measure(SECONDS / 2)), repaintMedianMs: median(await paints()) };
   await page.evaluate(`mombaroPlayer.setOption('faint', true); true`);
   await paints();
-  figures.faintPlay = { ...(await cpuOver(browser, page, SECONDS / 2)), repaintMedianMs: median(await paints()) };
+  figures.faintPlay = { ...(await measure(SECONDS / 2)), repaintMedianMs: median(await paints()) };
   await page.evaluate(`mombaroPlayer.setOption('faint', false); mombaroPlayer.togglePause(); true`);
   await new Promise((r) => setTimeout(r, 2000)); // the sounds stopping and the audio output resting are not idling
   figures.pausedInPlay = await withFrames(SECONDS / 2);
@@ -199,15 +209,17 @@ async function optionCosts(browser, url) {
 
   const met = {
     paused: figures.pausedInPlay.wakeUps === 0 && figures.pausedInPlay.mainThreadPercent <= OPTION_GOALS.pausedMainThreadPercent,
-    pad: figures.padConnectedIdle.mainThreadPercent <= OPTION_GOALS.padMainThreadPercent,
+    pad: figures.padConnectedIdle.mainThreadPercent <= figures.emptyFramesIdle.mainThreadPercent + OPTION_GOALS.padExtraMainThreadPercent,
     faint: figures.faintPlay.mainThreadPercent <= figures.play.mainThreadPercent + OPTION_GOALS.faintExtraMainThreadPercent,
   };
   return { ...figures, goals: OPTION_GOALS, met };
 }
 
-// The options' goals: paused, no wake-up and next to no work; a pad read
-// each frame costs little; the shadows add little to a game's repaints.
-const OPTION_GOALS = { pausedMainThreadPercent: 0.5, padMainThreadPercent: 3, faintExtraMainThreadPercent: 1 };
+// The options' goals: paused, no wake-up and next to no work; reading a pad
+// in each animation frame costs little beyond the frames themselves (which
+// the Gamepad API needs: a browser updates pads once a frame); the shadows
+// add little to a game's repaints.
+const OPTION_GOALS = { pausedMainThreadPercent: 0.5, padExtraMainThreadPercent: 1, faintExtraMainThreadPercent: 1 };
 
 // The goals of the site's figures.
 const GOALS = { firstVisitGzipKiB: 600, firstPaintMedianMs: 150, repeatPaintMedianMs: 100 };
