@@ -12,7 +12,7 @@ const assert = require('assert');
 const { serve } = require('./cdp.js');
 const { test, summary } = require('./runner.js');
 const {
-  clockScript, open, waitLit, centreOf, mouseClick, key, domCentre, juggler, waitJuggler, comparePicture, openCover,
+  clockScript, open, waitLit, centreOf, mouseClick, key, enter, domCentre, Fingers, juggler, waitJuggler, checkFits, comparePicture, openCover,
 } = require('./page_tools.js');
 
 const root = process.argv[2];
@@ -422,6 +422,32 @@ async function main() {
           buttonKeys: false, pad: false, slot: 1, resume: false }); })()`), 'the defaults');
       assert.strictEqual((await player(page, 'options()')).keys.Puls_GameA, 'A'.charCodeAt(0));
       assert.strictEqual(await page.evaluate(`localStorage.getItem('Farolli/Mombaro/HiscoreB')`), '321');
+    });
+
+    await test('the panel opens by F9 beside the console at a phone\'s size and works by keyboard and by touch', async (page) => {
+      for (const size of [[390, 844, 3, true], [844, 390, 2, true]]) {
+        await openHeld(page, url, { size });
+        await play(page);
+        await press(page, 120, 'F9');
+        await release(page, 120, 'F9');
+        await page.waitFor(`!document.getElementById('options').hidden && document.activeElement.closest('#options')`, 'the panel, focused');
+        await page.waitFor(`mombaroView.state().viewport.join() === '${size.slice(0, 3).join()}'`, 'the layout');
+        await checkFits(page, size[0], size[1], size[2]);
+        // Tab to "Faint segments", Enter: on; a tap on "Button keys": on.
+        for (let i = 0; i < 10 && !(await page.evaluate(`document.activeElement.dataset.option === 'faint'`)); ++i) {
+          await page.key('rawKeyDown', 9, 'Tab', 'Tab');
+          await page.key('keyUp', 9, 'Tab', 'Tab');
+        }
+        await enter(page);
+        assert.ok((await player(page, 'options()')).faint, 'Enter on "Faint segments" turns it on');
+        assert.strictEqual(await page.evaluate(`document.querySelector('[data-option="faint"]').getAttribute('aria-pressed')`), 'true');
+        const fingers = new Fingers(page);
+        await fingers.tap(...(await domCentre(page, '[data-option="buttonKeys"]')));
+        await page.waitFor('mombaroPlayer.options().buttonKeys', 'a tap to turn button keys on');
+        await press(page, 120, 'F9');
+        await release(page, 120, 'F9');
+        await page.waitFor(`document.getElementById('options').hidden`, 'the panel to close');
+      }
     });
 
     await test('the page takes the menu, the version and the store\'s names from the catalogue', async (page) => {
