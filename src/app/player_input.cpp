@@ -129,8 +129,9 @@ void PlayerInput::mouseUp(ClientPoint at, MouseButton button)
         if (left_ && left_->source == kMouse)
             left_.reset();
     } else if (paused_) {
-        // The console takes no input now, but its menu still opens.
-        if (button == MouseButton::Right)
+        // The console takes no input now, but its menu still opens where a
+        // right-button release would open it: on the window, not off it.
+        if (button == MouseButton::Right && MouseRouter::onWindow(at.x, at.y))
             console_.openMenu();
         return;
     }

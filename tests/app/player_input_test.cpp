@@ -150,6 +150,12 @@ TEST_F(PlayerInputTest, pausedTheConsoleTakesNothingButItsMenuStillOpens)
     input.mouseDown({7, 8}, MouseButton::Right);
     input.mouseUp({7, 8}, MouseButton::Right);
     EXPECT_EQ(console.take(), (Calls{"menu"}));
+    // Pressed on the window and let go off it: no menu, as when running.
+    for (const ClientPoint off : {ClientPoint{383, 8}, ClientPoint{7, 580}, ClientPoint{-1, 8}, ClientPoint{7, -1}}) {
+        input.mouseDown({7, 8}, MouseButton::Right);
+        input.mouseUp(off, MouseButton::Right);
+        EXPECT_EQ(console.take(), Calls{}) << off.x << "," << off.y;
+    }
     input.setPaused(false);
     EXPECT_EQ(console.take(), Calls{}) << "nothing pressed in the pause is let go after it";
 }
