@@ -100,12 +100,9 @@ int main(int argc, char** argv)
     std::thread stick([&] {
         auto next = std::chrono::steady_clock::now();
         for (int i = 0; moving; ++i) {
-            input_event e[2]{};
-            e[0].type = EV_ABS;
-            e[0].code = ABS_X;
-            e[0].value = (i % 2) ? 30000 : -30000; // left and right in turn: every record counts
-            e[1].type = EV_SYN;
-            e[1].code = SYN_REPORT;
+            // Left and right in turn: every record counts.
+            const input_event e[2] = {inputRecord(EV_ABS, ABS_X, (i % 2) ? 30000 : -30000),
+                                      inputRecord(EV_SYN, SYN_REPORT, 0)};
             if (::write(pad, e, sizeof e) != ssize_t(sizeof e))
                 break;
             next += std::chrono::microseconds(16667);

@@ -39,15 +39,6 @@ bool isEventEntry(const QString& entry)
     return pattern.match(entry).hasMatch();
 }
 
-input_event record(int type, int code, int value)
-{
-    input_event e{};
-    e.type = static_cast<decltype(e.type)>(type);
-    e.code = static_cast<decltype(e.code)>(code);
-    e.value = value;
-    return e;
-}
-
 } // namespace
 
 std::optional<PadInfo> probeInputDevice(int fd)
@@ -79,13 +70,13 @@ std::vector<input_event> readPadState(int fd)
     for (int code : {BTN_SOUTH, BTN_EAST, BTN_WEST, BTN_NORTH, BTN_TL, BTN_TR, BTN_SELECT, BTN_START, BTN_DPAD_LEFT,
                      BTN_DPAD_RIGHT}) {
         if (bitSet(keys, code))
-            records.push_back(record(EV_KEY, code, 1));
+            records.push_back(inputRecord(EV_KEY, code, 1));
     }
     for (int axis : {ABS_X, ABS_HAT0X}) {
         if (input_absinfo info{}; ::ioctl(fd, EVIOCGABS(axis), &info) >= 0)
-            records.push_back(record(EV_ABS, axis, info.value));
+            records.push_back(inputRecord(EV_ABS, axis, info.value));
     }
-    records.push_back(record(EV_SYN, SYN_REPORT, 0));
+    records.push_back(inputRecord(EV_SYN, SYN_REPORT, 0));
     return records;
 }
 

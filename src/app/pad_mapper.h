@@ -20,6 +20,17 @@
 
 namespace mombaro {
 
+// One record of the Linux input layer, as a device gives it (the reader
+// makes up such records for the state a device is found in).
+inline input_event inputRecord(int type, int code, int value)
+{
+    input_event e{};
+    e.type = static_cast<decltype(e.type)>(type);
+    e.code = static_cast<decltype(e.code)>(code);
+    e.value = value;
+    return e;
+}
+
 // The range the pad gives for an axis.
 struct AxisRange {
     int minimum = -32768;

@@ -23,17 +23,9 @@
 namespace mombaro {
 namespace {
 
-input_event rec(int type, int code, int value)
-{
-    input_event e{};
-    e.type = static_cast<decltype(e.type)>(type);
-    e.code = static_cast<decltype(e.code)>(code);
-    e.value = value;
-    return e;
-}
-input_event key(int code, int value) { return rec(EV_KEY, code, value); }
-input_event abs(int code, int value) { return rec(EV_ABS, code, value); }
-input_event report() { return rec(EV_SYN, SYN_REPORT, 0); }
+input_event key(int code, int value) { return inputRecord(EV_KEY, code, value); }
+input_event abs(int code, int value) { return inputRecord(EV_ABS, code, value); }
+input_event report() { return inputRecord(EV_SYN, SYN_REPORT, 0); }
 
 // What the mapper or the watch reports, as text.
 struct Heard final : PadMapper::Output {
@@ -98,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Start down"}},
         MapperCase{"otherCodesAreNotOurs", {key(BTN_MODE, 1), key(BTN_THUMBL, 1), abs(ABS_Y, 0), abs(ABS_RX, 0)}, {}},
         MapperCase{"lostEventsLetGoOfAllAndWhatFollowsUntilTheReportIsIgnored",
-                   {key(BTN_SOUTH, 1), abs(ABS_HAT0X, 1), rec(EV_SYN, SYN_DROPPED, 0), key(BTN_EAST, 1), report(),
+                   {key(BTN_SOUTH, 1), abs(ABS_HAT0X, 1), inputRecord(EV_SYN, SYN_DROPPED, 0), key(BTN_EAST, 1), report(),
                     key(BTN_NORTH, 1)},
                    {"South (A) down", "right down", "right up", "South (A) up", "North (Y) down"}}),
     [](const ::testing::TestParamInfo<MapperCase>& info) { return std::string(info.param.name); });
@@ -107,7 +99,7 @@ TEST(PadMapperTest, asksForTheStateOnceAfterTheReportThatEndsALoss)
 {
     Heard heard;
     PadMapper mapper(heard, AxisRange{});
-    mapper.event(rec(EV_SYN, SYN_DROPPED, 0));
+    mapper.event(inputRecord(EV_SYN, SYN_DROPPED, 0));
     EXPECT_FALSE(mapper.wantsState()) << "not while events are still being dropped";
     mapper.event(report());
     EXPECT_TRUE(mapper.wantsState());
