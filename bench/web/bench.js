@@ -255,7 +255,9 @@ function transferOf(requests) {
 
 // Where the time of one load goes, by the page's own clock: the document,
 // the page's script starting, the two files of the first paint (preloaded by
-// the head), their pictures decoded, the paint, the console ready.
+// the head), their pictures decoded, the paint, the browser's first
+// contentful paint (the frame that shows the console with the About box,
+// which the page shows together), the console ready.
 const LOAD_STEPS = `(() => {
   const document = performance.getEntriesByType('navigation')[0];
   const arrived = (file) => {
@@ -270,6 +272,7 @@ const LOAD_STEPS = `(() => {
     firstPicturesArrived: arrived('/assets/first.'),
     firstPicturesDecoded: mombaroStats.firstPicturesDecoded,
     consolePainted: mombaroStats.consolePainted,
+    firstContentfulPaint: (performance.getEntriesByName('first-contentful-paint')[0] || { startTime: NaN }).startTime,
     consoleReady: mombaroStats.consoleReady,
   };
 })()`;

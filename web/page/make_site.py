@@ -14,8 +14,8 @@ into SITE under a name chosen for caching:
   (assets/first.bin -> assets/first.<hash>.bin): a name always means the same
   bytes, so a browser may keep it for ever, and a page of one build can never
   be handed a file of another. index.html carries the table from the names
-  the page asks for to the site's names (<script id="site-files">), and its
-  own tags are rewritten to the site's names.
+  the page asks for to the site's names (<script id="site-files">, first in
+  its head), and its own tags are rewritten to the site's names.
 
 SITE also gets service-worker.js (from SERVICE_WORKER_JS, with this build's
 file list and hashes written into it) and manifest.json (from LIST, like the
@@ -82,10 +82,14 @@ def rewrite_page(html, renamed, known, where):
     # Markup only: the inline style sheet and script are left as they are.
     html = "".join(part if INLINE.fullmatch(part) else ATTRIBUTE.sub(attribute, part) for part in parts)
     table = json.dumps({"files": renamed}, separators=(",", ":"), sort_keys=True).replace("</", "<\\/")
-    marker = "</head>"
-    if html.count(marker) != 1:
-        sys.exit(f"{where}: expected {marker!r} exactly once")
-    return html.replace(marker, f'<script id="site-files" type="application/json">{table}</script>\n{marker}')
+    # First in the head, where the page's first script reads it, though
+    # after the character set, which a browser looks for in the first 1024
+    # bytes only.
+    if html.count("<head>") != 1:
+        sys.exit(f"{where}: expected '<head>' exactly once")
+    charset = re.search(r"<meta charset=[^>]*>", html)
+    at = charset.end() if charset else html.index("<head>") + len("<head>")
+    return html[:at] + f'\n<script id="site-files" type="application/json">{table}</script>' + html[at:]
 
 
 def fallback(name, precached):

@@ -18,17 +18,9 @@
 (function () {
   const $ = (id) => document.getElementById(id);
 
-  // The site's name of each file the page asks for (make_site.py writes the
-  // table into the page: assets/first.bin -> assets/first.<hash>.bin); a
-  // name not in it is the site's name too.
-  const siteNames = (() => {
-    try {
-      return JSON.parse($('site-files').textContent).files || {};
-    } catch (e) {
-      return {};
-    }
-  })();
-  const siteFile = (name) => siteNames[name] || name;
+  // The site's names of files and the picture bundles, from the script the
+  // page runs first (start.js), which has asked for the first picture's files.
+  const { siteFile, fetchBundle, bundledPicture } = window.mombaroStart;
   const canvas = $('console');
   const paint = canvas.getContext('2d', { alpha: false });
 
@@ -380,46 +372,12 @@
     return shadows.get(picture);
   }
 
-  // The 1x pictures come in two files (bundle_pictures.py): assets/first.bin
-  // with those the console starts with, assets/pictures.bin with the others.
-  function fetchBundle(address) {
-    return fetch(address)
-      .then((r) => (r.ok ? r.arrayBuffer() : null))
-      .then((bytes) => {
-        if (!bytes || bytes.byteLength < 4) return null;
-        const size = new DataView(bytes).getUint32(0, true);
-        const index = JSON.parse(new TextDecoder().decode(new Uint8Array(bytes, 4, size)));
-        return { index, bytes, start: 4 + size };
-      })
-      .catch(() => null);
-  }
-
-  // WebCodecs' ImageDecoder takes the bytes as they are, without the round
-  // trip of a Blob: about twice as fast as createImageBitmap on a Blob, with
-  // the same pixels. Browsers without it use createImageBitmap.
-  async function decodePng(data) {
-    if (typeof ImageDecoder === 'function') {
-      try {
-        const decoder = new ImageDecoder({ data, type: 'image/png' });
-        const frame = (await decoder.decode()).image;
-        decoder.close();
-        try {
-          return await createImageBitmap(frame);
-        } finally {
-          frame.close();
-        }
-      } catch (e) {
-        /* decoded below */
-      }
-    }
-    return createImageBitmap(new Blob([data], { type: 'image/png' }));
-  }
-
+  // The 1x pictures come in two bundles (bundle_pictures.py): assets/first.bin
+  // with those the console starts with (start.js asks for it and decodes
+  // them), assets/pictures.bin with the others.
   function bundledImage(bundles, name) {
     const bundle = bundles.find((b) => b && b.index[name]);
-    if (!bundle) return Promise.resolve(null);
-    const entry = bundle.index[name];
-    return decodePng(new Uint8Array(bundle.bytes, bundle.start + entry[0], entry[1])).catch(() => null);
+    return bundle ? bundledPicture(bundle, name) : Promise.resolve(null);
   }
 
   async function loadPictures(folder, into, bundles = [], wanted = () => true) {
@@ -741,6 +699,7 @@
   // view controls above them), and below it at most half of it; beyond that
   // they scroll.
   function roomForOptions(side, height) {
+    if ($('options').hidden) return; // opening them lays the stage out again
     const above = $('views').offsetHeight + (parseFloat(getComputedStyle(panel).rowGap) || 0);
     $('options').style.maxHeight = `${Math.max(120, side === 'right' ? height - above : Math.floor(height / 2))}px`;
   }
@@ -1821,15 +1780,29 @@
   // Start-up.
 
   // The catalogue the core wrote: the elements and every fact the page
-  // shares with the program. The options are read from the store it names.
+  // shares with the program.
   let firstSegment = -1; // the first LCD segment in painting order
   function useCatalogue(known) {
     catalogue = known;
     firstSegment = catalogue.elements.findIndex((e) => e.segment);
+  }
+
+  // What the first picture can do without, taken right after it: the
+  // player's options, from the store the catalogue names (a faint segment
+  // drawn from them is drawn at once), and the menu's captions.
+  function afterFirstPicture() {
     options = readOptions();
+    if (options.faint) repaintAll();
     labelMenu();
     if (options.autoPause && document.hidden) setPaused('hidden', true);
   }
+
+  // Resolves once the browser has shown what is drawn: after its next frame
+  // (a hidden page draws none, so a short timeout stands in for it).
+  const afterNextFrame = () => new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, 100);
+  });
 
   async function main() {
     fit();
@@ -1842,16 +1815,14 @@
       return;
     }
     if (!AudioContextClass) showNotice('This browser has no Web Audio: the game plays without sound.');
-    showSplash();
 
     // The first picture needs the catalogue (written by the core at build
-    // time) and the pictures shown at start: the case, the cover, the buttons.
-    // The page's head asked for both. Until they are painted the page starts
-    // nothing else, which would only compete with them.
-    const catalogueLoaded = fetch(siteFile('assets/catalogue.json'))
-      .then((r) => (r.ok ? r.json() : null))
-      .catch(() => null);
-    const first = fetchBundle(siteFile('assets/first.bin'));
+    // time) and the pictures shown at start: the case, the cover, the
+    // buttons. start.js has asked for both and decodes the pictures as they
+    // come. Until they are painted the page starts nothing else, which would
+    // only compete with them; the About box is shown with them, and the
+    // browser shows that frame before the page goes on.
+    const { catalogue: catalogueLoaded, first } = window.mombaroStart;
     const paintFirst = async (bundled) => {
       await loadPictures('assets', pictures, [bundled], (e) => e.starts);
       stats.firstPicturesDecoded = performance.now();
@@ -1865,6 +1836,9 @@
       useCatalogue(known);
       await paintFirst(bundled);
     });
+    showSplash();
+    await afterNextFrame();
+    if (catalogue) afterFirstPicture();
 
     // What the console needs to start: the module and its wasm, the other
     // pictures, the sounds.
@@ -1905,6 +1879,7 @@
     if (!catalogue) {
       useCatalogue(JSON.parse(core.UTF8ToString(core._mb_catalogue())));
       await paintFirst(await first);
+      afterFirstPicture();
     }
     await (picturesLoaded || loadPicturesWanted());
     const missing = catalogue.elements.filter((e, id) => e.picture === 'image' && !pictureOf(id, 1)).map((e) => e.name);

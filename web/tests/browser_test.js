@@ -18,6 +18,14 @@ async function main() {
       await open(page, url, { storage: { 'Farolli/Mombaro/hiscorea': '417', 'FAROLLI/MOMBARO/HISCOREB': '-5' } });
       const cover = await shows(page, 'Im_BaseTop');
       assert.ok(cover > 0.95, `the cover is closed (match ${cover})`);
+      // The first picture's two files are asked for once each: the head's
+      // preload and the first script's request are one download, which the
+      // page takes from there. (The probe asks for the bundles again once
+      // the console is ready.)
+      const firstFiles = await page.evaluate(`performance.getEntriesByType('resource')
+        .filter((e) => e.startTime < mombaroStats.consoleReady).map((e) => new URL(e.name).pathname)
+        .filter((p) => /^\\/assets\\/(catalogue|first)\\./.test(p))`);
+      assert.deepStrictEqual(firstFiles.map((p) => p.split('.')[0]).sort(), ['/assets/catalogue', '/assets/first'], String(firstFiles));
       await play(page);
       await openCover(page);
       const opened = await shows(page, 'Im_BaseTop');

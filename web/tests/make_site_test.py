@@ -115,6 +115,19 @@ class MakeSite(unittest.TestCase):
         self.assertEqual(table["files"]["assets/first.bin"], first)
         self.assertNotIn("readme.txt", table["files"])
 
+    def test_the_table_comes_first_in_the_head_after_the_character_set(self):
+        # The page's first script reads the table, so it must come before
+        # any script; the character set must stay in the first 1024 bytes.
+        charset = '<meta charset="utf-8">'
+        for page, after in ((PAGE, "<head>"), (PAGE.replace("<head>", f"<head>{charset}"), charset)):
+            with self.subTest(charset=after == charset):
+                files = dict(self.files, **{"index.html": page.replace("<link rel=\"manifest\"", "<script>first()</script>\n<link rel=\"manifest\"").encode()})
+                self.assertEqual(self.make(files).returncode, 0)
+                written = (self.out / "index.html").read_text()
+                self.assertIn(f'{after}\n<script id="site-files" type="application/json">', written)
+                self.assertLess(written.index('id="site-files"'), written.index("<script>first()"))
+                self.assertLess(written.find(charset), 1024)
+
     def test_a_build_whose_page_names_a_missing_file_is_refused(self):
         files = dict(self.files)
         del files["assets/pic.png"]
