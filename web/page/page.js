@@ -1797,6 +1797,10 @@
     if (options.autoPause && document.hidden) setPaused('hidden', true);
   }
 
+  // How long after the page was asked for the About box may wait for the
+  // console's first picture, to come in the same frame.
+  const SPLASH_WAIT_MS = 250;
+
   // Resolves once the browser has shown what is drawn: after its next frame
   // (a hidden page draws none, so a short timeout stands in for it).
   const afterNextFrame = () => new Promise((resolve) => {
@@ -1821,8 +1825,10 @@
     // buttons. start.js has asked for both and decodes the pictures as they
     // come. Until they are painted the page starts nothing else, which would
     // only compete with them; the About box is shown with them, and the
-    // browser shows that frame before the page goes on.
+    // browser shows that frame before the page goes on. Where the network
+    // keeps them longer, the About box does not wait for them.
     const { catalogue: catalogueLoaded, first } = window.mombaroStart;
+    const splashAtTheLatest = setTimeout(showSplash, Math.max(0, SPLASH_WAIT_MS - performance.now()));
     const paintFirst = async (bundled) => {
       await loadPictures('assets', pictures, [bundled], (e) => e.starts);
       stats.firstPicturesDecoded = performance.now();
@@ -1836,6 +1842,7 @@
       useCatalogue(known);
       await paintFirst(bundled);
     });
+    clearTimeout(splashAtTheLatest);
     showSplash();
     await afterNextFrame();
     if (catalogue) afterFirstPicture();

@@ -221,6 +221,22 @@ async function main() {
       assert.strictEqual(differing, 0, 'pixels that differ between the first paint and the started console');
     });
 
+    await test('the About box does not wait for a first picture the network holds back', async (page) => {
+      const held = [];
+      page.browser.on((m) => {
+        if (m.sessionId === page.sessionId && m.method === 'Fetch.requestPaused') held.push(m.params.requestId);
+      });
+      await page.send('Fetch.enable', { patterns: [{ urlPattern: '*first.*.bin' }] });
+      page.browser.lastPage = page;
+      await page.goto(`${url}/index.html`);
+      await page.waitFor(`!document.getElementById('splash').hidden`, 'the About box');
+      assert.strictEqual(await page.evaluate('mombaroStats.consolePainted'), null, 'the first picture waits for its pictures');
+      await page.send('Fetch.disable');
+      for (const requestId of held) await page.send('Fetch.continueRequest', { requestId }).catch(() => {});
+      await page.waitFor(`document.documentElement.dataset.ready === '1'`, 'the console to be ready');
+      assert.ok(!(await page.evaluate(`document.getElementById('splash').hidden`)), 'the About box stays');
+    });
+
     await test('without WebAssembly the page says so', async (page) => {
       await page.send('Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' });
       await page.goto(`${url}/index.html`);
