@@ -75,5 +75,5 @@ window.mombaroStart = (() => {
     return bundle;
   });
 
-  return { siteFile, decodePng, fetchBundle, bundledPicture, catalogue, first };
+  return { siteFile, fetchBundle, bundledPicture, catalogue, first };
 })();
