@@ -17,7 +17,10 @@
 //     gamepad connected (its reads each frame), faint segments in a game
 //
 //   node bench/web/bench.js [SITE_DIR] [--loads N] [--seconds S] [--options]
-// (--options: only the options' figures.)
+//                           [--cpu-slowdown K]
+// (--options: only the options' figures; --cpu-slowdown: the first and
+// repeat visits with the renderer's CPU made K times slower by DevTools, to
+// see how much room the goals have on a slower device.)
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -35,6 +38,8 @@ const root = path.resolve(args.find((a, i) => !a.startsWith('--') && !(i > 0 && 
 const LOADS = option('--loads', 21);
 const SECONDS = option('--seconds', 20);
 const OPTIONS_ONLY = args.includes('--options');
+const SLOWDOWN = option('--cpu-slowdown', 1);
+const slowDown = (page, rate = SLOWDOWN) => page.send('Emulation.setCPUThrottlingRate', { rate });
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -294,6 +299,7 @@ async function firstVisits(browser, site) {
   for (let i = 0; i < LOADS; ++i) {
     const { browserContextId } = await browser.send('Target.createBrowserContext');
     const page = await browser.newPage(browserContextId);
+    await slowDown(page);
     site.requests.length = 0;
     await page.goto(`${site.url}/`);
     await ready(page);
@@ -329,6 +335,7 @@ async function repeatVisits(browser, site) {
   await ready(page);
   await waitForBuild(page, root, 'the site to be kept');
   await page.send('ServiceWorker.enable');
+  await slowDown(page);
   const running = [];
   const stopped = [];
   site.requests.length = 0;
@@ -338,6 +345,7 @@ async function repeatVisits(browser, site) {
     await ready(page);
     (i % 2 ? stopped : running).push(await page.evaluate(LOAD_STEPS));
   }
+  await slowDown(page, 1); // the figures taken on this page afterwards are at full speed
   const fromNetwork = site.requests.filter((r) => r.path !== '/service-worker.js').map((r) => r.path);
   return {
     page,
@@ -396,7 +404,7 @@ async function main() {
   }
 
   const cpuModel = (fs.readFileSync('/proc/cpuinfo', 'utf8').match(/model name\s*:\s*(.*)/) || [])[1] || 'unknown';
-  figures.machine = { nproc: os.cpus().length, cpu: cpuModel, date: new Date().toISOString().slice(0, 10), load: os.loadavg()[0] };
+  figures.machine = { nproc: os.cpus().length, cpu: cpuModel, date: new Date().toISOString().slice(0, 10), load: os.loadavg()[0], cpuSlowdown: SLOWDOWN };
   console.log(JSON.stringify(figures, null, 2));
 }
 

@@ -138,10 +138,11 @@ async function asked(session, url) {
 
 const storageOf = (page) => page.evaluate(`JSON.stringify(Object.fromEntries(Object.entries(localStorage).sort()))`);
 
-// A test with the site served, the server stopped afterwards.
-function siteTest(name, body) {
+// A test with the site served (at the root of the host, or under a folder
+// of its own), the server stopped afterwards.
+function siteTest(name, body, { under = '' } = {}) {
   return test(name, async (page) => {
-    const site = await serveSite(siteDir);
+    const site = await serveSite(siteDir, { under });
     try {
       await body(page, site);
     } finally {
@@ -155,6 +156,66 @@ async function load(page, site) {
   page.browser.lastPage = page;
   await page.goto(`${site.url}/index.html`);
   await ready(page);
+}
+
+// A first visit, then the page with the network gone: it loads, plays a
+// game that stores a best score, and F4 and the menu open the manual. Every
+// request of the first visit stayed inside the site's own folder.
+async function offlineVisit(page, site, under) {
+  await open(page, site.url, { storage: { 'Farolli/Mombaro/HiscoreB': '-5' } });
+  await waitForBuild(page, siteDir, 'the site to be kept');
+  const outside = site.requests.filter((r) => !r.path.startsWith(`${under}/`) && r.path !== BROWSERS_GUESS).map((r) => r.path);
+  assert.deepStrictEqual(outside, [], 'requests outside the site\'s folder');
+  // Installed, it starts at the site's address and keeps to its folder.
+  const { url, data } = await page.send('Page.getAppManifest');
+  const manifest = JSON.parse(data);
+  assert.deepStrictEqual([new URL(manifest.start_url, url).href, new URL(manifest.scope, url).href], [`${site.url}/`, `${site.url}/`]);
+  assert.deepStrictEqual((await page.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  // The network gone: the browser offline and the server stopped.
+  await site.stop();
+  await page.send('Network.enable');
+  await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await page.send('Page.reload');
+  await ready(page, 'the console offline');
+  assert.strictEqual(await page.evaluate(`document.getElementById('notice').hidden`), true, 'no notice');
+  await page.evaluate(PROBE);
+  await play(page);
+  await openCover(page);
+  await holdGameButton(page, 'Puls_GameB', '- 0 0 0');
+  await page.waitFor(`probe.then((p) => p.shows('Im_Botte4')).then((s) => s > 0.95)`, 'the walk');
+  assert.ok((await page.evaluate(`mombaroChannels.channels[0].duration`)) > 0.3, 'the start music is loaded');
+  const stored = await page.waitFor(`(() => { const v = localStorage.getItem('Farolli/Mombaro/HiscoreB'); return v !== '-5' && v; })()`,
+    'the game over to store a best score', 120000);
+  assert.match(stored, /^\d+$/);
+  assert.deepStrictEqual(await page.evaluate('mombaroStats.errors'), []);
+
+  // F4: the manual, with every picture.
+  const opened = await watchOpened(page.browser);
+  await pressKey(page, 115, 'F4');
+  await until(() => opened.length === 1, 'F4 to open a page');
+  const manual = await attach(page.browser, opened[0]);
+  await manual.waitFor(`document.readyState === 'complete' && [...document.images].every((i) => i.complete)`, 'the manual');
+  assert.strictEqual(await manual.evaluate('location.pathname'), `${under}/manual/index.html`);
+  assert.match(await manual.evaluate('document.title'), /Manual/);
+  const pictures = await manual.evaluate(`[...document.images].map((i) => [i.getAttribute('src'), i.naturalWidth])`);
+  assert.ok(pictures.length >= 4 && pictures.every(([, width]) => width > 0), `the manual's pictures: ${JSON.stringify(pictures)}`);
+  // A finer picture never fetched is answered by its 1x picture offline.
+  const stand = await manual.evaluate(`fetch('closed@2x.png').then((r) => r.blob()).then(createImageBitmap).then((b) => b.width)`);
+  assert.strictEqual(stand, 383, 'closed@2x.png offline is closed.png');
+
+  // The menu's item opens the same manual.
+  const [x, y] = await at(page, 'Im_Base');
+  await page.mouse('mousePressed', x, y, 'right');
+  await page.mouse('mouseReleased', x, y, 'right');
+  const [ix, iy] = await page.waitFor(`(() => { const item = document.querySelector('#PM_Menu:not([hidden]) [data-action="manual"]');
+    if (!item) return false; const r = item.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`, 'the menu');
+  await page.mouse('mousePressed', ix, iy);
+  await page.mouse('mouseReleased', ix, iy);
+  await until(() => opened.length === 2, 'the menu\'s item to open a page');
+  const again = await attach(page.browser, opened[1]);
+  await again.waitFor(`document.readyState === 'complete' && document.images.length > 0 && [...document.images].every((i) => i.naturalWidth > 0)`,
+    'the manual from the menu');
+  assert.strictEqual(await again.evaluate('location.pathname'), `${under}/manual/index.html`);
 }
 
 async function main() {
@@ -280,55 +341,13 @@ async function main() {
     }
   });
 
-  await siteTest('after a first visit the page loads, plays, keeps its best score and opens the manual offline', async (page, site) => {
-    await open(page, site.url, { storage: { 'Farolli/Mombaro/HiscoreB': '-5' } });
-    await waitForBuild(page, siteDir, 'the site to be kept');
-    // The network gone: the browser offline and the server stopped.
-    await site.stop();
-    await page.send('Network.enable');
-    await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-    await page.send('Page.reload');
-    await ready(page, 'the console offline');
-    assert.strictEqual(await page.evaluate(`document.getElementById('notice').hidden`), true, 'no notice');
-    await page.evaluate(PROBE);
-    await play(page);
-    await openCover(page);
-    await holdGameButton(page, 'Puls_GameB', '- 0 0 0');
-    await page.waitFor(`probe.then((p) => p.shows('Im_Botte4')).then((s) => s > 0.95)`, 'the walk');
-    assert.ok((await page.evaluate(`mombaroChannels.channels[0].duration`)) > 0.3, 'the start music is loaded');
-    const stored = await page.waitFor(`(() => { const v = localStorage.getItem('Farolli/Mombaro/HiscoreB'); return v !== '-5' && v; })()`,
-      'the game over to store a best score', 120000);
-    assert.match(stored, /^\d+$/);
-    assert.deepStrictEqual(await page.evaluate('mombaroStats.errors'), []);
-
-    // F4: the manual, with every picture.
-    const opened = await watchOpened(page.browser);
-    await pressKey(page, 115, 'F4');
-    await until(() => opened.length === 1, 'F4 to open a page');
-    const manual = await attach(page.browser, opened[0]);
-    await manual.waitFor(`document.readyState === 'complete' && [...document.images].every((i) => i.complete)`, 'the manual');
-    assert.strictEqual(await manual.evaluate('location.pathname'), '/manual/index.html');
-    assert.match(await manual.evaluate('document.title'), /Manual/);
-    const pictures = await manual.evaluate(`[...document.images].map((i) => [i.getAttribute('src'), i.naturalWidth])`);
-    assert.ok(pictures.length >= 4 && pictures.every(([, width]) => width > 0), `the manual's pictures: ${JSON.stringify(pictures)}`);
-    // A finer picture never fetched is answered by its 1x picture offline.
-    const stand = await manual.evaluate(`fetch('closed@2x.png').then((r) => r.blob()).then(createImageBitmap).then((b) => b.width)`);
-    assert.strictEqual(stand, 383, 'closed@2x.png offline is closed.png');
-
-    // The menu's item opens the same manual.
-    const [x, y] = await at(page, 'Im_Base');
-    await page.mouse('mousePressed', x, y, 'right');
-    await page.mouse('mouseReleased', x, y, 'right');
-    const [ix, iy] = await page.waitFor(`(() => { const item = document.querySelector('#PM_Menu:not([hidden]) [data-action="manual"]');
-      if (!item) return false; const r = item.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`, 'the menu');
-    await page.mouse('mousePressed', ix, iy);
-    await page.mouse('mouseReleased', ix, iy);
-    await until(() => opened.length === 2, 'the menu\'s item to open a page');
-    const again = await attach(page.browser, opened[1]);
-    await again.waitFor(`document.readyState === 'complete' && document.images.length > 0 && [...document.images].every((i) => i.naturalWidth > 0)`,
-      'the manual from the menu');
-    assert.strictEqual(await again.evaluate('location.pathname'), '/manual/index.html');
-  });
+  // The same site at the root of its host and in a folder of its host's
+  // (every address the page, its worker and the manual use is the site's own).
+  for (const under of ['', '/games/mombaro']) {
+    const where = under ? `in a folder of its own (${under}/)` : 'at the root of its host';
+    await siteTest(`${where}: after a first visit the page loads, plays, keeps its best score and opens the manual offline`,
+      (page, site) => offlineVisit(page, site, under), { under });
+  }
 
   await siteTest('a new build takes over whole at the next load, best scores and options kept; one half uploaded does not', async (page, site) => {
     const whatsnew = fs.readFileSync(path.join(buildDir, 'whatsnew.txt'), 'utf8');

@@ -2,6 +2,8 @@
 // loopback address, the way any static host serves it: the files as they are,
 // a content type by extension, Last-Modified and an ETag with 304 answers,
 // no Cache-Control (so the browser's cache keeps files by its own rules).
+// The folder is served at the root of the host, or under an address of its
+// own (under: '/games/mombaro'), with nothing outside it.
 // It logs every request, can switch to another folder (a new build uploaded
 // over the old one) and can stop (the network gone). Beside it, the site's
 // own table of its build and a wait for a browser to keep that build.
@@ -42,13 +44,15 @@ function fileOf(root, pathname) {
   }
 }
 
-function serveSite(folder) {
+function serveSite(folder, { under = '' } = {}) {
   let root = path.resolve(folder);
   const requests = []; // {path, status, bytes}
   const sockets = new Set();
   const server = http.createServer((request, response) => {
     const { pathname } = new URL(request.url, 'http://site');
-    const file = request.method === 'GET' || request.method === 'HEAD' ? fileOf(root, pathname) : null;
+    const inside = pathname.startsWith(`${under}/`);
+    const file = inside && (request.method === 'GET' || request.method === 'HEAD')
+      ? fileOf(root, pathname.slice(under.length)) : null;
     const log = (status, bytes) => requests.push({ path: pathname, status, bytes, file });
     if (!file) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
@@ -80,7 +84,7 @@ function serveSite(folder) {
     server.once('error', reject);
     server.listen(0, '127.0.0.1', () => {
       resolve({
-        url: `http://127.0.0.1:${server.address().port}`,
+        url: `http://127.0.0.1:${server.address().port}${under}`,
         requests,
         // Another build from now on, under the same address.
         serveFolder(other) {
