@@ -39,6 +39,10 @@ const LOADS = option('--loads', 21);
 const SECONDS = option('--seconds', 20);
 const OPTIONS_ONLY = args.includes('--options');
 const SLOWDOWN = option('--cpu-slowdown', 1);
+if (!(SLOWDOWN >= 1)) {
+  console.error('--cpu-slowdown takes a factor of 1 or more (4: four times slower)');
+  process.exit(2);
+}
 const slowDown = (page, rate = SLOWDOWN) => page.send('Emulation.setCPUThrottlingRate', { rate });
 
 const median = (xs) => {
