@@ -341,8 +341,8 @@ async function main() {
     }
   });
 
-  // The same site at the root of its host and in a folder of its host's
-  // (every address the page, its worker and the manual use is the site's own).
+  // The same site at the root of its host and in a folder of its own: every
+  // address the page, its worker and the manual use is relative to the site.
   for (const under of ['', '/games/mombaro']) {
     const where = under ? `in a folder of its own (${under}/)` : 'at the root of its host';
     await siteTest(`${where}: after a first visit the page loads, plays, keeps its best score and opens the manual offline`,
